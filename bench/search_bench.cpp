@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "search/search_engines.h"
-#include "search/search_parsing.h"
+#include "search/words/search_parsing.h"
 #include "text/char_details.h"
 #include "text/char_types.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "files/file_names.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "platform/nls.h"
 
 namespace cv {

@@ -9,7 +9,7 @@
 
 #include "files/file_names.h"
 #include "files/file_utils.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 
 namespace cv {
 namespace {

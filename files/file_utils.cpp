@@ -15,7 +15,7 @@
 #include "files/file_names.h"
 #include "files/file_ops.h"
 #include "files/file_resource_strings.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/sysutils.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "files/wingenok.h"
+#include "services/wingenok.h"
 #include "platform/sysutils.h"
 
 namespace cv {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "settings_library/settings_enums.h"
+#include "settings_format/settings_enums.h"
 
 namespace cv {
 

@@ -15,14 +15,14 @@
 #include "files/file_names.h"
 #include "files/file_ops.h"
 #include "files/file_utils.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "lists/sortable_lists.h"
 #include "lists/useful_classes_base.h"
-#include "lists/zip_archive.h"
+#include "lists/zip/zip_archive.h"
 #include "platform/coding.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
-#include "search/wide_masks.h"
+#include "search/words/wide_masks.h"
 
 namespace cv {
 namespace {

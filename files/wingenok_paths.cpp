@@ -15,13 +15,13 @@
 #include "files/file_ops.h"
 #include "files/file_resource_strings.h"
 #include "files/file_utils.h"
-#include "files/my_kpsmall.h"
-#include "files/wingenok.h"
+#include "services/my_kpsmall.h"
+#include "services/wingenok.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
-#include "search/wide_masks.h"
+#include "search/words/wide_masks.h"
 
 namespace cv {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lists/typed_lists.h"
-#include "lists/typed_lists_records.h"
-#include "lists/typed_lists_strings.h"
+#include "lists/typed/typed_lists.h"
+#include "lists/typed/typed_lists_records.h"
+#include "lists/typed/typed_lists_strings.h"
 
 namespace {
 

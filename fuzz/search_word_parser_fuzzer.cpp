@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "search/search_parsing.h"
-#include "search/wide_masks.h"
+#include "search/words/search_parsing.h"
+#include "search/words/wide_masks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > (1 << 12)) return 0;

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 
 namespace cv {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/lemmastopmatchtypes.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "lemmatiser_library/list_file_text.h"
 #include "platform/nls.h"
 #include "platform/utf.h"

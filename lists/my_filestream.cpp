@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lists/pointer_utils.h"
-#include "lists/zip_archive.h"
+#include "lists/zip/zip_archive.h"
 #include "lists/zip_utils.h"
 #include "platform/coding.h"
 #include "platform/nls.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 
 namespace cv {
 

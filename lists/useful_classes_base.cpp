@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "lists/pointer_utils.h"
 #include "platform/coding.h"
 

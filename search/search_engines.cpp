@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/logging_utilities.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "platform/nls.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"

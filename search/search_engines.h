@@ -21,7 +21,7 @@
 
 #include "lists/sortable_lists.h"
 #include "search/find_wanted.h"
-#include "search/search_types.h"
+#include "search/words/search_types.h"
 
 namespace cv {
 

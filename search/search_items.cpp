@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/logging_utilities.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "lists/useful_classes_base.h"
 #include "platform/coding.h"
 #include "platform/sysutils.h"
-#include "search/search_parsing.h"
+#include "search/words/search_parsing.h"
 
 namespace cv {
 

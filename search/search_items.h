@@ -23,10 +23,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lists/typed_lists.h"
+#include "lists/typed/typed_lists.h"
 #include "platform/classes.h"
 #include "search/search_engines.h"
-#include "search/search_types.h"
+#include "search/words/search_types.h"
 
 namespace cv {
 

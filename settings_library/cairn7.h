@@ -35,7 +35,7 @@
 
 #include <cstdint>
 
-#include "settings_library/settings_record.h"
+#include "settings_format/shared_record.h"
 
 #define CAIRN_API __attribute__((visibility("default")))
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "settings_library/settings_record.h"
+#include "settings_format/shared_record.h"
 
 namespace cv {
 

@@ -1,6 +1,6 @@
-#include "settings_library/settings_records.h"
+#include "settings_format/sub_records.h"
 
-#include "settings_library/settings_record.h"
+#include "settings_format/shared_record.h"
 
 namespace cv {
 

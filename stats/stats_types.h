@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "settings_library/settings_records.h"
+#include "settings_format/sub_records.h"
 
 namespace cv {
 

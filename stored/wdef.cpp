@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lists/zip_archive.h"
+#include "lists/zip/zip_archive.h"
 #include "platform/coding.h"
 #include "platform/utf.h"
 

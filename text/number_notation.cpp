@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "files/wingenok.h"
+#include "services/wingenok.h"
 #include "platform/classes.h"
 #include "platform/sysutils.h"
 

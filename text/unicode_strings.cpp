@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "platform/nls.h"
 #include "platform/sysutils.h"
 #include "text/code_pages.h"

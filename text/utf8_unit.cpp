@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 
 namespace cv {
 

@@ -7,7 +7,7 @@
 
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
-#include "text/word_frequency.h"
+#include "text/studies/word_frequency.h"
 #include "tools/commands.h"
 #include "tools/results_file.h"
 #include "tools/libraries.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/my_types_mini.h"
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "tools/commands.h"
 #include "tools/tool_support.h"
 

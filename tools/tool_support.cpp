@@ -13,12 +13,12 @@
 
 #include "files/dir_listing.h"
 #include "files/file_utils.h"
-#include "lists/zip_archive.h"
+#include "lists/zip/zip_archive.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
-#include "search/wide_masks.h"
+#include "search/words/wide_masks.h"
 #include "text/code_pages.h"
-#include "text/my_string_functions.h"
+#include "text/studies/my_string_functions.h"
 
 namespace cv::tool {
 

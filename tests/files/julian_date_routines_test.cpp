@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/wingenok.h"
+#include "services/wingenok.h"
 #include "platform/utf.h"
 
 namespace cv {

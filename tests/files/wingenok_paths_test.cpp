@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/file_ops.h"
-#include "files/wingenok.h"
+#include "services/wingenok.h"
 #include "platform/process.h"
 #include "platform/utf.h"
 

@@ -9,7 +9,7 @@
 
 #include "lists/my_filestream.h"
 #include "lists/pointer_utils.h"
-#include "lists/zip_archive.h"
+#include "lists/zip/zip_archive.h"
 #include "lists/zip_utils.h"
 #include "platform/coding.h"
 #include "platform/utf.h"

@@ -3,7 +3,7 @@
 
 #include "platform/utf.h"
 #include "search/search_engines.h"
-#include "search/search_parsing.h"
+#include "search/words/search_parsing.h"
 #include "text/char_details.h"
 #include "text/char_types.h"
 #include "text/code_pages.h"

@@ -9,7 +9,7 @@
 
 #include "platform/utf.h"
 #include "search/search_engines.h"
-#include "search/search_parsing.h"
+#include "search/words/search_parsing.h"
 #include "text/code_pages.h"
 
 namespace cv {

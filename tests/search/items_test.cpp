@@ -7,7 +7,7 @@
 
 #include "platform/sysutils.h"
 
-#include "lists/typed_lists.h"
+#include "lists/typed/typed_lists.h"
 #include "lists/useful_classes_base.h"
 #include "platform/coding.h"
 #include "platform/utf.h"

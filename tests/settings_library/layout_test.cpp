@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings_library/settings_record.h"
+#include "settings_format/shared_record.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(SettingsLayout, PinnedOffsetsAgreeWithFreePascal) {
   ASSERT_GT(fpc.size(), 500u);
 
   int checked = 0;
-  for (const char* header : {"settings_library/settings_records.h", "settings_library/settings_record.h"}) {
+  for (const char* header : {"settings_format/sub_records.h", "settings_format/shared_record.h"}) {
     const std::string text = Source(header);
     const std::regex field(R"(CV_FIELD_AT\((\w+), (\w+), (\d+)\))"), rec(R"(CV_REC_AT\((\w+), (\d+)\))"),
         size(R"(static_assert\(sizeof\((\w+)\) == (\d+)\))");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/wingenok.h"
+#include "services/wingenok.h"
 #include "platform/classes.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "files/my_kpsmall.h"
+#include "services/my_kpsmall.h"
 #include "platform/classes.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
