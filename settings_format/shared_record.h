@@ -401,6 +401,4 @@ static_assert(offsetof(TCairnSettingsRec, keywords_settings) +
 static_assert(offsetof(TCairnSettingsRec, keywords_settings) +
                   offsetof(CV_keywords_settings_type32, ref_corpus_wordlist_filename) == 44252 + 2142);
 
-void ForceTerminators(tProgressParams& r);
-
 }  // namespace cv

@@ -11,9 +11,9 @@
 // check of the same offsets made with Free Pascal.
 //
 // Fixed texts are zero-terminated UTF-16 arrays of N units holding at most
-// N - 1 characters.  ForceTerminators() puts a zero into the last unit of
-// every fixed text of a record; whole-record setters apply it before storing,
-// so that every reader can rely on finding a terminator inside the field.
+// N - 1 characters.  The settings library's whole-record setters put a zero
+// into the last unit of every fixed text before storing (settings_library/
+// terminators.h), so every reader can rely on a terminator inside the field.
 #pragma once
 
 #include <cstddef>
@@ -917,25 +917,5 @@ CV_FIELD_AT(TConcSettingsRec32, avoid_hits_within_X_words, 1784);
 CV_FIELD_AT(TConcSettingsRec32, column_for_relationships_computation, 1788);
 CV_FIELD_AT(TConcSettingsRec32, conc_colouring_options, 1792);
 CV_FIELD_AT(TConcSettingsRec32, spare, 1793);
-
-// ---------------------------------------------------------------------------
-// Terminators
-
-void ForceTerminators(Tfixed_lang_details32& r);
-void ForceTerminators(TText_segment_rec& r);
-void ForceTerminators(TTextsett_rec32& r);
-void ForceTerminators(TWordlist_index_settings_rec& r);
-void ForceTerminators(CV_keywords_settings_type32& r);
-void ForceTerminators(TConcgramMutualChecks& r);
-void ForceTerminators(TCVPrinter_rec& r);
-void ForceTerminators(TMediaParseRec& r);
-void ForceTerminators(TSelectTextFile_RecW& r);
-void ForceTerminators(TProxySettings& r);
-void ForceTerminators(TMatchListSettingsRec& r);
-void ForceTerminators(TVersionAndDateRec& r);
-void ForceTerminators(TConcSettingsRec32& r);
-// Records without texts: nothing to do.
-template <typename T>
-inline void ForceTerminators(T&) {}
 
 }  // namespace cv

@@ -8,6 +8,7 @@
 #include "settings_library/cairn_share.h"
 #include "settings_library/folders.h"
 #include "settings_library/settings_text.h"
+#include "settings_library/terminators.h"
 
 using namespace cv;
 

@@ -1,4 +1,4 @@
-#include "settings_format/sub_records.h"
+#include "settings_library/terminators.h"
 
 #include "settings_format/shared_record.h"
 
