@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ clang cmake ninja-build pkg-config make
+  g++ clang cmake ninja-build pkg-config make ccache
   # libraries
   libicu-dev libzip-dev
   # tests and benchmarks
@@ -15,6 +15,9 @@ packages=(
   # real data the tests read: word lists, lemma exceptions, dictionary and
   # multilingual documentation text
   wamerican wordnet-base dict-gcide debian-handbook
+  # Unicode's own data files (CaseFolding.txt, PropList.txt) and the
+  # gettext tools that extract and check the string catalogue
+  unicode-data gettext
   # peers of the benchmark scripts
   ripgrep time
 )
