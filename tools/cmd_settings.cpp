@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <thread>
+#include <type_traits>
 
 #include "settings_library/cairn7.h"
 #include "tools/commands.h"
@@ -30,35 +32,58 @@ constexpr char kHelp[] =
     "one `corvane settings watch` running to see changes made from another\n"
     "shell; it prints the value each time it changes.\n";
 
-enum class Kind { u8, i16, i32, u32, text };
-
+// One setting: its name without Get/Set and its two exports, called through
+// their declared types.  Read gives the value as text; Write parses a value
+// (UsageError when it does not fit the type) and answers whether the stored
+// value changed.
 struct TSetting {
-  const char* name;  // without Get/Set
-  const char* getter;
-  const char* setter;
-  Kind kind;
+  const char* name;
+  std::string (*read)(const TCairn&);
+  bool (*write)(const TCairn&, const std::string&);
 };
 
 template <class T>
-constexpr Kind KindOf();
-template <>
-constexpr Kind KindOf<uint8_t>() { return Kind::u8; }
-template <>
-constexpr Kind KindOf<int16_t>() { return Kind::i16; }
-template <>
-constexpr Kind KindOf<int32_t>() { return Kind::i32; }
-template <>
-constexpr Kind KindOf<uint32_t>() { return Kind::u32; }
+T ParseValue(const char* name, const std::string& v) {
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(v.c_str(), &end, 10);
+  const long long lo = static_cast<long long>(std::numeric_limits<T>::min());
+  const long long hi = static_cast<long long>(std::numeric_limits<T>::max());
+  if (v.empty() || *end || errno || n < lo || n > hi)
+    throw UsageError(std::string(name) + " takes a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not \"" + ShownName(v) + "\"");
+  return static_cast<T>(n);
+}
 
-#define CORVANE_SCALAR_ROW(G, S, T, f) {#G + 3, #G, #S, KindOf<T>()},
-#define CORVANE_TEXT_ROW(G, S, f) {#G + 3, #G, #S, Kind::text},
+template <class T>
+std::string ValueText(T v) {
+  return std::to_string(static_cast<long long>(v));
+}
+
+std::string ValueText(const char16_t* p) { return p ? Shown(p) : std::string(); }
+
+#define CORVANE_SCALAR_ROW(G, S, T, f)                                                               \
+  {#G + 3, [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
+   [](const TCairn& c, const std::string& v) { return CAIRN_EXPORT(c, S)(ParseValue<T>(#G + 3, v)); }},
+#define CORVANE_TEXT_ROW(G, S, f)                                                                    \
+  {#G + 3, [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
+   [](const TCairn& c, const std::string& v) { return CAIRN_EXPORT(c, S)(U16(v).c_str()); }},
 
 const TSetting kSettings[] = {
     CAIRN_SCALARS(CORVANE_SCALAR_ROW) CAIRN_TEXTS(CORVANE_TEXT_ROW) CAIRN_FOLDERS(CORVANE_TEXT_ROW)
-    {"ConcSaveRecEntriesWantedPerSW", "GetConcSaveRecEntriesWantedPerSW", "SetConcSaveRecEntriesWantedPerSw",
-     Kind::i32},
-    {"ConcSaveRecCharactersToSaveOnDisk", "GetConcSaveRecCharactersToSaveOnDisk",
-     "SetConcSaveRecCharactersToSaveOnDisk", Kind::u32},
+    {"ConcSaveRecEntriesWantedPerSW",
+     [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, GetConcSaveRecEntriesWantedPerSW)()); },
+     [](const TCairn& c, const std::string& v) {
+       return CAIRN_EXPORT(c, SetConcSaveRecEntriesWantedPerSw)(
+           ParseValue<int32_t>("ConcSaveRecEntriesWantedPerSW", v));
+     }},
+    {"ConcSaveRecCharactersToSaveOnDisk",
+     [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, GetConcSaveRecCharactersToSaveOnDisk)()); },
+     [](const TCairn& c, const std::string& v) {
+       using T = std::remove_cv_t<std::invoke_result_t<decltype(&::GetConcSaveRecCharactersToSaveOnDisk)>>;
+       return CAIRN_EXPORT(c, SetConcSaveRecCharactersToSaveOnDisk)(
+           ParseValue<T>("ConcSaveRecCharactersToSaveOnDisk", v));
+     }},
 };
 
 bool SameName(const char* a, const std::string& b) {
@@ -71,64 +96,13 @@ bool SameName(const char* a, const std::string& b) {
 const TSetting& Find(const std::string& name) {
   for (const auto& s : kSettings)
     if (SameName(s.name, name)) return s;
-  throw UsageError("no setting named " + name + " (see corvane settings list)");
+  throw UsageError("no setting named " + ShownName(name) + " (see corvane settings list)");
 }
 
-std::string Read(const TCairn& c, const TSetting& s) {
-  switch (s.kind) {
-    case Kind::u8:
-      return std::to_string(c.Get<uint8_t (*)()>(s.getter)());
-    case Kind::i16:
-      return std::to_string(c.Get<int16_t (*)()>(s.getter)());
-    case Kind::i32:
-      return std::to_string(c.Get<int32_t (*)()>(s.getter)());
-    case Kind::u32:
-      if (std::strcmp(s.getter, "GetConcSaveRecCharactersToSaveOnDisk") == 0)
-        return std::to_string(c.Get<uint16_t (*)()>(s.getter)());
-      return std::to_string(c.Get<uint32_t (*)()>(s.getter)());
-    case Kind::text: {
-      const char16_t* p = c.Get<const char16_t* (*)()>(s.getter)();
-      return p ? U8(p) : std::string();
-    }
-  }
-  return std::string();
-}
+std::string Read(const TCairn& c, const TSetting& s) { return s.read(c); }
 
 // True when the stored value changed.
-bool Write(const TCairn& c, const TSetting& s, const std::string& v) {
-  if (s.kind == Kind::text) {
-    const string t = U16(v);
-    return c.Get<bool (*)(const char16_t*)>(s.setter)(t.c_str());
-  }
-  char* end = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(v.c_str(), &end, 10);
-  auto bad = [&](const char* range) {
-    return UsageError(std::string(s.name) + " takes a whole number " + range + ", not \"" + v + "\"");
-  };
-  if (v.empty() || *end || errno) throw bad("");
-  switch (s.kind) {
-    case Kind::u8:
-      if (n < 0 || n > 255) throw bad("from 0 to 255");
-      return c.Get<bool (*)(uint8_t)>(s.setter)(static_cast<uint8_t>(n));
-    case Kind::i16:
-      if (n < -32768 || n > 32767) throw bad("from -32768 to 32767");
-      return c.Get<bool (*)(int16_t)>(s.setter)(static_cast<int16_t>(n));
-    case Kind::i32:
-      if (n < INT32_MIN || n > INT32_MAX) throw bad("of 32 bits");
-      return c.Get<bool (*)(int32_t)>(s.setter)(static_cast<int32_t>(n));
-    case Kind::u32:
-      if (std::strcmp(s.setter, "SetConcSaveRecCharactersToSaveOnDisk") == 0) {
-        if (n < 0 || n > 65535) throw bad("from 0 to 65535");
-        return c.Get<bool (*)(uint16_t)>(s.setter)(static_cast<uint16_t>(n));
-      }
-      if (n < 0 || n > UINT32_MAX) throw bad("from 0 to 4294967295");
-      return c.Get<bool (*)(uint32_t)>(s.setter)(static_cast<uint32_t>(n));
-    case Kind::text:
-      break;
-  }
-  return false;
-}
+bool Write(const TCairn& c, const TSetting& s, const std::string& v) { return s.write(c, v); }
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }

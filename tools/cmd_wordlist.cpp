@@ -11,6 +11,8 @@
 #include "tools/commands.h"
 #include "tools/results_file.h"
 #include "tools/libraries.h"
+#include "tools/output_file.h"
+#include "tools/text_source.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
@@ -33,6 +35,8 @@ constexpr char kWordlistHelp[] =
     "      --stop FILE      leave out the words of a stop list\n"
     "  -m, --mask MASKS     file-name masks (default *)\n"
     "      --no-subfolders  do not walk into subfolders\n"
+    "      --no-zip         read zip archives as plain files (not their members)\n"
+    "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
     "      --tsv            print word TAB frequency TAB texts only\n";
 
 constexpr char kKeywordsHelp[] =
@@ -95,24 +99,27 @@ void AppendNumber(std::string& out, long long v) {
 }
 
 
-TWordList BuildList(const std::vector<std::string>& paths, const TFileChoice& choice, Integer min_len,
-                const std::string& lemmas, const std::string& stops, const TCairn* cairn) {
+// Counts the words of the texts chosen in source.
+TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
+                    const TCairn* cairn) {
   TWordList list;
-  const auto files = ChooseTextFiles(paths, choice);
-  Int64 total = 0, done = 0;
-  for (const auto& f : files) total += f.size;
+  const Int64 total = source.TotalBytes();
+  Int64 done = 0;
   TWordFrequencyCounter counter;
   TProgressBar bar(cairn);
-  for (const auto& f : files) {
-    list.files.push_back(f.path);
-    ReadTextInPieces(
-        f, std::size_t{4} << 20, 0,
-        [&](std::u16string_view piece, Int64, std::size_t) {
-          counter.AddText(piece.data(), piece.size(), min_len);
-          bar.Update(done, total, counter.Tokens());
-          return true;
-        },
-        [&](Int64 b) { done += b; });
+  source.on_bytes = [&](Int64 b) { done += b; };
+  for (std::size_t i = 0; i < source.Items().size(); ++i) {
+    // A text passed over before any of it was read is not one of the list's
+    // texts.
+    bool fed = false;
+    source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool) {
+      fed = true;
+      counter.AddText(piece.data() + fresh, piece.size() - fresh, min_len);
+      bar.Update(done, total, counter.Tokens());
+      return piece.size();
+    });
+    if (!fed) continue;
+    list.files.push_back(source.Items()[i].name);
     counter.NextText();
   }
   bar.Finish();
@@ -163,7 +170,7 @@ TWordList BuildList(const std::vector<std::string>& paths, const TFileChoice& ch
 }
 
 TWordList LoadList(const std::string& file) {
-  auto r = OpenResults(file, tt_wordlist, lt_word_list);
+  auto r = TResultsReader::Open(file, tt_wordlist, lt_word_list);
   TWordList list;
   const Integer nfiles = r->Count(4);
   for (Integer i = 0; i < nfiles; ++i) list.files.push_back(U8(r->String()));
@@ -181,18 +188,18 @@ TWordList LoadList(const std::string& file) {
   return list;
 }
 
-void SaveList(const std::string& file, const TWordList& list) {
-  SaveResults(file, tt_wordlist, lt_word_list, [&](TResultsWriter& w) {
-    w.Int32(static_cast<Integer>(list.files.size()));
-    for (const auto& f : list.files) w.String(U16(f));
-    w.Int64v(list.tokens);
-    w.Int32(static_cast<Integer>(list.entries.size()));
-    for (const auto& e : list.entries) {
-      w.String(e.word);
-      w.Int64v(e.freq);
-      w.Int32(e.texts);
-    }
-  });
+void SaveList(TOutputFile& out, const TWordList& list) {
+  TResultsWriter w(out, tt_wordlist, lt_word_list);
+  w.Int32(static_cast<Integer>(list.files.size()));
+  for (const auto& f : list.files) w.String(U16(f));
+  w.Int64v(list.tokens);
+  w.Int32(static_cast<Integer>(list.entries.size()));
+  for (const auto& e : list.entries) {
+    w.String(e.word);
+    w.Int64v(e.freq);
+    w.Int32(e.texts);
+  }
+  w.Finish();
 }
 
 void PrintList(const TWordList& list, long long top, bool tsv) {
@@ -210,7 +217,7 @@ void PrintList(const TWordList& list, long long top, bool tsv) {
   for (std::size_t i = 0; i < n; ++i) {
     const TWordCount& e = list.entries[i];
     if (tsv) {
-      AppendUtf8(out, e.word);
+      AppendShown(out, e.word);
       out += '\t';
       AppendNumber(out, e.freq);
       out += '\t';
@@ -219,7 +226,7 @@ void PrintList(const TWordList& list, long long top, bool tsv) {
     } else {
       std::snprintf(line, sizeof line, "%6zu  ", i + 1);
       out += line;
-      AppendUtf8(out, e.word);
+      AppendShown(out, e.word);
       const std::size_t pad = e.word.size() < 28 ? 28 - e.word.size() : 0;
       out.append(pad, ' ');
       const double pc = list.tokens > 0 ? 100.0 * static_cast<double>(e.freq) / static_cast<double>(list.tokens) : 0;
@@ -246,6 +253,8 @@ int WordlistCommand(const TArgList& argv) {
                           {"--stop", nullptr, true},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
+                          {"--no-zip", nullptr, false},
+                          {"--member-limit", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--help", "-h", false}});
   if (args.Has("--help")) {
@@ -257,14 +266,19 @@ int WordlistCommand(const TArgList& argv) {
     PrintList(LoadList(args.Value("--load")), top, args.Has("--tsv"));
     return 0;
   }
+  const Integer min_len = static_cast<Integer>(args.Number("--min-length", 1, 1, 1000));
+  TTextSource source(SourceOptionsFromArgs(args));
   TCairn cairn;
   std::vector<std::string> paths = args.Positional();
   if (paths.empty()) paths.push_back(".");
-  const TWordList list = BuildList(paths, FileChoiceFromArgs(args), static_cast<Integer>(args.Number("--min-length", 1, 1, 1000)),
-                               args.Value("--lemmas"), args.Value("--stop"), &cairn);
-  if (args.Has("--save")) SaveList(args.Value("--save"), list);
+  source.Choose(paths);
+  // The target is checked before anything is counted.
+  std::unique_ptr<TOutputFile> out;
+  if (args.Has("--save")) out = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
+  const TWordList list = BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn);
+  if (out) SaveList(*out, list);
   PrintList(list, top, args.Has("--tsv"));
-  return 0;
+  return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 
 // ---------------------------------------------------------------------------
@@ -296,9 +310,17 @@ int KeywordsCommand(const TArgList& argv) {
   if (sort_key != "ll" && sort_key != "logratio" && sort_key != "diff")
     throw UsageError("--sort takes ll, logratio or diff");
 
+  Integer skipped = 0;
   auto get = [&](const std::string& p) {
-    if (IsResultsFile(p, tt_wordlist, lt_word_list)) return LoadList(p);
-    return BuildList({p}, TFileChoice{}, 1, "", "", &cairn);
+    // A results file is read as a word list, or refused when it is of
+    // another kind; anything else is listed on the fly.
+    if (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list))
+      return LoadList(p);
+    TTextSource source{TSourceOptions{}};
+    source.Choose({p});
+    TWordList list = BuildList(source, 1, "", "", &cairn);
+    skipped += source.Skipped();
+    return list;
   };
   const TWordList study = get(args.Positional()[0]);
   const TWordList ref = get(args.Positional()[1]);
@@ -361,7 +383,7 @@ int KeywordsCommand(const TArgList& argv) {
     const TKey& k = keys[i];
     std::snprintf(line, sizeof line, "%6zu  ", i + 1);
     out += line;
-    AppendUtf8(out, k.e->word);
+    AppendShown(out, k.e->word);
     out.append(k.e->word.size() < 24 ? 24 - k.e->word.size() : 0, ' ');
     char diff[32];
     if (k.diff_infinite)
@@ -373,7 +395,7 @@ int KeywordsCommand(const TArgList& argv) {
     out += line;
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
+  return skipped > 0 ? kExitSkipped : kExitOk;
 }
 
 }  // namespace cv::tool

@@ -38,20 +38,20 @@ void* Symbol(void* library, const char* name) {
 }
 
 TCairn::TCairn() : lib_(LoadLibraryByName("libCairn7.so")) {
-  Get<void (*)()>("SetupCairnSharing")();
+  CAIRN_EXPORT(*this, SetupCairnSharing)();
   // Factory settings are never zero here: a zero means nobody wrote them.
-  if (Get<int32_t (*)()>("GetConcSaveRecEntriesWantedPerSW")() == 0) {
-    Get<void (*)()>("SetAllDefaults")();
-    Get<void (*)()>("SetAllSettingsDone")();
+  if (CAIRN_EXPORT(*this, GetConcSaveRecEntriesWantedPerSW)() == 0) {
+    CAIRN_EXPORT(*this, SetAllDefaults)();
+    CAIRN_EXPORT(*this, SetAllSettingsDone)();
     defaults_written_ = true;
   }
 }
 
 TConcChoices TCairn::ConcSettings() const {
   TConcSettingsRec32 r{};
-  Get<void (*)(TConcSettingsRec32*)>("GetConcSaveRec")(&r);
+  CAIRN_EXPORT(*this, GetConcSaveRec)(&r);
   TTextsett_rec32 t{};
-  Get<void (*)(TTextsett_rec32*)>("GetTextSettings")(&t);
+  CAIRN_EXPORT(*this, GetTextSettings)(&t);
   TConcChoices c;
   c.entries_wanted_per_sw = r.entries_wanted_per_sw;
   c.horizon_left = r.context_horizons.to_left;
@@ -67,19 +67,26 @@ TConcChoices TCairn::ConcSettings() const {
 
 TKeywordChoices TCairn::KeywordsSettings() const {
   CV_keywords_settings_type32 r{};
-  Get<void (*)(CV_keywords_settings_type32*)>("GetKeywordsSettings")(&r);
+  CAIRN_EXPORT(*this, GetKeywordsSettings)(&r);
   return {r.min_LL_P_value, r.min_freq, r.max_wanted};
 }
 
 void TCairn::ReportProgress(Integer percent, Integer running_words, const std::u16string& message) const {
   tProgressParams p{};
-  Get<void (*)(tProgressParams*)>("GetProgressParams")(&p);
+  CAIRN_EXPORT(*this, GetProgressParams)(&p);
   p.percents[0] = percent;
   p.running_words = running_words;
   const std::size_t n = std::min<std::size_t>(message.size(), 200);
   std::memcpy(p.mensagem_curta, message.data(), n * sizeof(char16_t));
   p.mensagem_curta[n] = 0;
-  Get<bool (*)(const tProgressParams*)>("SetProgressParams")(&p);
+  CAIRN_EXPORT(*this, SetProgressParams)(&p);
+}
+
+void TCairn::RecordSearchWord(std::u16string_view typed) const {
+  char16_t field[81] = {};
+  const std::size_t n = std::min<std::size_t>(typed.size(), 80);
+  std::memcpy(field, typed.data(), n * sizeof(char16_t));
+  CAIRN_EXPORT(*this, SetConcSaveRecSearchword)(field);
 }
 
 TLemmatiser::TLemmatiser(Byte slot) : lib_(LoadLibraryByName("libCV7CorvaneLemmatiser.so")), slot_(slot) {}

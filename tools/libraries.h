@@ -39,19 +39,29 @@ class TCairn {
  public:
   TCairn();
   void* Handle() const { return lib_; }
+  // The export `name`, typed as settings_library/cairn7.h declares it:
+  // Export<decltype(&::GetAutoSaveMinutes)>("GetAutoSaveMinutes"); see
+  // CAIRN_EXPORT below, which keeps the name and the type together.
   template <class F>
-  F Get(const char* name) const {
+  F Export(const char* name) const {
     return reinterpret_cast<F>(Symbol(lib_, name));
   }
   bool DefaultsWritten() const { return defaults_written_; }
   TConcChoices ConcSettings() const;
   TKeywordChoices KeywordsSettings() const;
   void ReportProgress(Integer percent, Integer running_words, const std::u16string& message) const;
+  // Records the typed search words (cut to the record's 80 units), as a
+  // concordance tool does, so that other tools see them.
+  void RecordSearchWord(std::u16string_view typed) const;
 
  private:
   void* lib_ = nullptr;
   bool defaults_written_ = false;
 };
+
+// A settings export called through its declaration in
+// settings_library/cairn7.h (which the calling unit includes).
+#define CAIRN_EXPORT(cairn, name) ((cairn).Export<decltype(&::name)>(#name))
 
 // The lemmatiser library: lemma and stop lists in this tool's slot.
 class TLemmatiser {
@@ -72,6 +82,26 @@ class TLemmatiser {
   Byte slot_;
   bool lemmas_ = false;
   bool stops_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Progress on standard error: shown only on a terminal and only once a run
+// has lasted a second; at most ten redraws a second; always cleared.
+
+class TProgressBar {
+ public:
+  explicit TProgressBar(const TCairn* cairn = nullptr);
+  ~TProgressBar();
+  void Update(Int64 done, Int64 total, Int64 words);
+  void Finish();
+
+ private:
+  const TCairn* cairn_;
+  double start_;
+  double last_ = 0;
+  bool shown_ = false;
+  bool tty_;
+  Integer last_percent_ = -1;
 };
 
 }  // namespace cv::tool

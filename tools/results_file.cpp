@@ -1,93 +1,240 @@
 #include "tools/results_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <array>
-#include <vector>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
-#include "platform/coding.h"
+#include "platform/classes.h"
 #include "stored/wdef.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
 
 namespace {
-std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
-  }
-  return t;
+
+// Large enough for the longest string (4 + 2 * kMaxStoredString bytes).
+constexpr std::size_t kWindow = std::size_t{4} << 20;
+static_assert(kWindow >= 4 + 2 * static_cast<std::size_t>(kMaxStoredString));
+
+std::uint32_t Crc(std::uint32_t crc, const char* p, std::size_t n) {
+  return static_cast<std::uint32_t>(::crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
 }
+
+bool HeaderIs(std::string_view head, tool_type tool, TCorvaneList list) {
+  if (head.size() < kCheckSignatureSize) return false;
+  TBytesStream s(head.substr(0, kCheckSignatureSize));
+  TCheckSignature sig{};
+  try {
+    return DiskSignatureISOKForToolAndList(sig, tool, list, s, reading);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TCorvaneList ListOfHeader(std::string_view head) {
+  TCheckSignature sig{};
+  DecodeCheckSignature(reinterpret_cast<const std::uint8_t*>(head.data()), sig);
+  std::string_view text;
+  if (!TypeOfDataText(sig, text)) return lt_none_in_use;
+  return DiskFileType(sig);
+}
+
 }  // namespace
 
-std::uint32_t Crc32(std::uint32_t crc, const void* p, std::size_t n) {
-  static const auto table = MakeCrcTable();
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ b[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
+std::string ResultsKindName(TCorvaneList list) {
+  switch (list) {
+    case lt_word_list: return "a word list";
+    case lt_concordance_list: return "a concordance";
+    default: return "another kind of";
+  }
 }
 
-void TResultsWriter::Bytes(const void* p, std::size_t n) {
-  s_.WriteBuffer(p, static_cast<Int64>(n));
+// ---------------------------------------------------------------------------
+// Writing
+
+TResultsWriter::TResultsWriter(TOutputFile& out, tool_type tool, TCorvaneList list) : out_(out) {
+  TBytesStream head;
+  TCheckSignature sig{};
+  if (!DiskSignatureISOKForToolAndList(sig, tool, list, head, writing))
+    throw TToolError("cannot write the results header");
+  std::string bytes(static_cast<std::size_t>(head.Size()), '\0');
+  head.Seek(0, TSeekOrigin::soBeginning);
+  head.ReadBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+  out_.Write(bytes);
+  Int32(kResultsVersion);
 }
 
-void TResultsWriter::PatchInt32(std::size_t at, Integer v) {
-  const Int64 here = s_.Position();
-  s_.Seek(static_cast<Int64>(at), TSeekOrigin::soBeginning);
-  Int32(v);
-  s_.Seek(here, TSeekOrigin::soBeginning);
+void TResultsWriter::Spill() {
+  if (pending_.size() >= (1u << 20)) {
+    out_.Write(pending_);
+    pending_.clear();
+  }
 }
 
 void TResultsWriter::Int32(Integer v) {
-  unsigned char b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i));
-  Bytes(b, 4);
+  PutFixed32(pending_, static_cast<std::uint32_t>(v));
+  Spill();
 }
 
 void TResultsWriter::Int64v(Int64 v) {
-  unsigned char b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
-  Bytes(b, 8);
+  PutFixed64(pending_, static_cast<std::uint64_t>(v));
+  Spill();
 }
 
 void TResultsWriter::String(std::u16string_view v) {
   if (v.size() > static_cast<std::size_t>(kMaxStoredString)) v = v.substr(0, kMaxStoredString);
-  Int32(static_cast<Integer>(v.size()));
-  std::string b(v.size() * 2, '\0');
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    b[2 * i] = static_cast<char>(v[i] & 0xFF);
-    b[2 * i + 1] = static_cast<char>(v[i] >> 8);
-  }
-  Bytes(b.data(), b.size());
+  PutFixed32(pending_, static_cast<std::uint32_t>(v.size()));
+  PutUtf16(pending_, v);
+  Spill();
 }
+
+void TResultsWriter::PatchInt32(Int64 at, Integer v) {
+  out_.Write(pending_);
+  pending_.clear();
+  std::string b;
+  PutFixed32(b, static_cast<std::uint32_t>(v));
+  out_.Overwrite(at, b);
+}
+
+void TResultsWriter::Finish() {
+  out_.Write(pending_);
+  pending_.clear();
+  // The checksum is taken over what is on disk, after any patches.
+  const Int64 end = out_.Position();
+  std::uint32_t crc = Crc(0, nullptr, 0);
+  std::string buf(1 << 20, '\0');
+  for (Int64 at = static_cast<Int64>(kCheckSignatureSize); at < end;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<Int64>(end - at, static_cast<Int64>(buf.size())));
+    out_.ReadBack(at, buf.data(), n);
+    crc = Crc(crc, buf.data(), n);
+    at += static_cast<Int64>(n);
+  }
+  std::string tail;
+  PutFixed32(tail, crc);
+  out_.Write(tail);
+  out_.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TResultsReader::TResultsReader(int fd, std::string_view bytes, std::string name, Int64 size)
+    : fd_(fd), bytes_(bytes), name_(std::move(name)), size_(size) {}
+
+TResultsReader::~TResultsReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::unique_ptr<TResultsReader> TResultsReader::Open(const std::string& file_name, tool_type tool,
+                                                     TCorvaneList list) {
+  const std::string shown = ShownName(file_name);
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw TToolError("cannot read " + shown + ": " + std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw TToolError("cannot read " + shown + ": not a regular file");
+  }
+  std::unique_ptr<TResultsReader> r(new TResultsReader(fd, {}, file_name, st.st_size));
+  r->Check(tool, list);
+  return r;
+}
+
+std::unique_ptr<TResultsReader> TResultsReader::OpenBytes(std::string_view bytes, const std::string& name,
+                                                          tool_type tool, TCorvaneList list) {
+  std::unique_ptr<TResultsReader> r(new TResultsReader(-1, bytes, name, static_cast<Int64>(bytes.size())));
+  r->Check(tool, list);
+  return r;
+}
+
+void TResultsReader::ReadAt(Int64 at, char* out, std::size_t n) const {
+  if (at < 0 || at > size_ || static_cast<Int64>(n) > size_ - at) Damaged("it ends too soon");
+  if (fd_ < 0) {
+    std::memcpy(out, bytes_.data() + at, n);
+    return;
+  }
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw TToolError("cannot read " + ShownName(name_) + ": " + std::strerror(errno));
+    if (r == 0) Damaged("it ends too soon");
+    done += static_cast<std::size_t>(r);
+  }
+}
+
+void TResultsReader::Check(tool_type tool, TCorvaneList list) {
+  const std::string shown = ShownName(name_);
+  if (size_ < static_cast<Int64>(kResultsMinSize))
+    throw TToolError(shown + ": not a corvane results file (too short)");
+  char head[kCheckSignatureSize];
+  ReadAt(0, head, sizeof head);
+  if (!HeaderIs(std::string_view(head, sizeof head), tool, list)) {
+    const TCorvaneList found = ListOfHeader(std::string_view(head, sizeof head));
+    if (found != lt_none_in_use && found != list)
+      throw TToolError(shown + ": " + ResultsKindName(found) + " results file, not " + ResultsKindName(list) +
+                       " results file");
+    throw TToolError(shown + ": not a corvane " + (list == lt_word_list ? "word list" : "concordance") +
+                     " results file");
+  }
+  end_ = size_ - 4;
+  char stored_bytes[4];
+  ReadAt(end_, stored_bytes, 4);
+  const std::uint32_t stored = DecodeFixed32(reinterpret_cast<const std::uint8_t*>(stored_bytes));
+  std::uint32_t crc = Crc(0, nullptr, 0);
+  window_.resize(kWindow);
+  for (Int64 at = static_cast<Int64>(kCheckSignatureSize); at < end_;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<Int64>(end_ - at, static_cast<Int64>(kWindow)));
+    ReadAt(at, window_.data(), n);
+    crc = Crc(crc, window_.data(), n);
+    at += static_cast<Int64>(n);
+  }
+  if (crc != stored) Damaged("checksum mismatch");
+  Seek(static_cast<Int64>(kCheckSignatureSize));
+  const Integer version = Int32();
+  if (version != kResultsVersion) Damaged("version " + std::to_string(version));
+  content_at_ = Offset();
+}
+
+void TResultsReader::Seek(Int64 at) {
+  window_.clear();
+  window_at_ = at;
+  cursor_ = Cursor(window_.data(), 0);
+}
+
+void TResultsReader::Rewind() { Seek(content_at_); }
 
 void TResultsReader::Damaged(const std::string& what) const {
-  throw TToolError(name_ + ": damaged results file (" + what + ")");
+  throw TToolError(ShownName(name_) + ": damaged results file (" + what + ")");
 }
 
-void TResultsReader::Need(std::size_t n) const {
-  if (n > end_ - pos_) Damaged("it ends too soon");
+void TResultsReader::Need(std::size_t n) {
+  if (cursor_.remaining() >= n) return;
+  const Int64 at = Offset();
+  if (static_cast<Int64>(n) > end_ - at) Damaged("it ends too soon");
+  const std::size_t want = static_cast<std::size_t>(std::min<Int64>(end_ - at, static_cast<Int64>(kWindow)));
+  window_.resize(want);
+  ReadAt(at, window_.data(), want);
+  window_at_ = at;
+  cursor_ = Cursor(window_.data(), window_.size());
 }
 
 Integer TResultsReader::Int32() {
   Need(4);
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b_[pos_ + i])) << (8 * i);
-  pos_ += 4;
-  return static_cast<Integer>(v);
+  std::int32_t v = 0;
+  cursor_.GetInt32(v);
+  return v;
 }
 
 Int64 TResultsReader::Int64v() {
   Need(8);
   std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(b_[pos_ + i])) << (8 * i);
-  pos_ += 8;
+  cursor_.GetFixed64(v);
   return static_cast<Int64>(v);
 }
 
@@ -95,89 +242,32 @@ string TResultsReader::String() {
   const Integer len = Int32();
   if (len < 0 || len > kMaxStoredString) Damaged("a text length of " + std::to_string(len));
   Need(static_cast<std::size_t>(len) * 2);
-  string s(static_cast<std::size_t>(len), u'\0');
-  for (Integer i = 0; i < len; ++i)
-    s[i] = static_cast<char16_t>(static_cast<unsigned char>(b_[pos_ + 2 * i]) |
-                                 (static_cast<unsigned char>(b_[pos_ + 2 * i + 1]) << 8));
-  pos_ += static_cast<std::size_t>(len) * 2;
+  string s;
+  cursor_.GetUtf16(static_cast<std::size_t>(len), s);
   return s;
 }
 
 Integer TResultsReader::Count(std::size_t min_entry) {
   const Integer n = Int32();
-  if (n < 0 || static_cast<std::size_t>(n) > (end_ - pos_) / (min_entry ? min_entry : 1))
+  if (n < 0 || static_cast<Int64>(n) > (end_ - Offset()) / static_cast<Int64>(min_entry ? min_entry : 1))
     Damaged("a count of " + std::to_string(n));
   return n;
 }
 
-void SaveResults(const std::string& file_name, tool_type tool, TCorvaneList list,
-                 const std::function<void(TResultsWriter&)>& body) {
-  try {
-    SaveFileAtomically(U16(file_name), [&](TStream& s) {
-      TCheckSignature sig{};
-      if (!DiskSignatureISOKForToolAndList(sig, tool, list, s, writing))
-        throw TToolError("cannot write the results header");
-      TResultsWriter w(s);
-      w.Int32(kResultsVersion);
-      body(w);
-      // The checksum is taken over what is on disk, after any patches.
-      const Int64 end = s.Position();
-      s.Seek(static_cast<Int64>(kCheckSignatureSize), TSeekOrigin::soBeginning);
-      std::uint32_t crc = 0xFFFFFFFFu;
-      std::vector<char> buf(1 << 20);
-      for (Int64 left = end - static_cast<Int64>(kCheckSignatureSize); left > 0;) {
-        const Int64 want = std::min<Int64>(left, static_cast<Int64>(buf.size()));
-        s.ReadBuffer(buf.data(), want);
-        crc = Crc32(crc, buf.data(), static_cast<std::size_t>(want));
-        left -= want;
-      }
-      crc = ~crc;
-      s.Seek(end, TSeekOrigin::soBeginning);
-      unsigned char b[4];
-      for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(crc >> (8 * i));
-      s.WriteBuffer(b, 4);
-    });
-  } catch (const TToolError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw TToolError("cannot save " + file_name + ": " + e.what());
-  }
-}
-
-std::unique_ptr<TResultsReader> OpenResults(const std::string& file_name, tool_type tool, TCorvaneList list) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) throw TToolError("cannot read " + file_name);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str();
-  if (bytes.size() < kCheckSignatureSize + 8)
-    throw TToolError(file_name + ": not a corvane results file (too short)");
-  TBytesStream head(std::string_view(bytes).substr(0, kCheckSignatureSize));
-  TCheckSignature sig{};
-  if (!DiskSignatureISOKForToolAndList(sig, tool, list, head, reading))
-    throw TToolError(file_name + ": not a corvane " + (list == lt_word_list ? "word list" : "concordance") +
-                     " results file");
-  const std::size_t content_end = bytes.size() - 4;
-  std::uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i)
-    stored |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[content_end + i])) << (8 * i);
-  const std::uint32_t crc =
-      ~Crc32(0xFFFFFFFFu, bytes.data() + kCheckSignatureSize, content_end - kCheckSignatureSize);
-  auto r = std::make_unique<TResultsReader>(std::move(bytes), file_name);
-  if (crc != stored) r->Damaged("checksum mismatch");
-  r->SetRange(kCheckSignatureSize, content_end);
-  const Integer version = r->Int32();
-  if (version != kResultsVersion) r->Damaged("version " + std::to_string(version));
-  return r;
-}
-
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list) {
-  std::ifstream in(file_name, std::ios::binary);
-  char b[kCheckSignatureSize];
-  if (!in.read(b, sizeof b)) return false;
-  TBytesStream head(std::string_view(b, sizeof b));
-  TCheckSignature sig{};
-  return DiskSignatureISOKForToolAndList(sig, tool, list, head, reading);
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char head[kCheckSignatureSize];
+  struct stat st;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  return ok && HeaderIs(std::string_view(head, sizeof head), tool, list);
+}
+
+bool HasResultsHeader(std::string_view first_bytes) {
+  if (first_bytes.size() < kCheckSignatureSize) return false;
+  return ListOfHeader(first_bytes) != lt_none_in_use;
 }
 
 }  // namespace cv::tool

@@ -3,7 +3,8 @@
 //
 //   file     := header:57 content crc:uint32
 //   content  := version:int32 body            -- little-endian throughout
-//   string   := len:int32 unit:uint16{len}    -- len <= kMaxStoredString
+//   string   := len:int32 unit:uint16{len}    -- 0 <= len <= kMaxStoredString
+//   crc      := CRC-32 (zlib's) of the content bytes
 //
 // The concordance body:
 //   search:string nfiles:int32 file:string{nfiles} count:int32 hit{count}
@@ -12,74 +13,103 @@
 //   nfiles:int32 file:string{nfiles} tokens:int64 count:int32 entry{count}
 //   entry := word:string freq:int64 texts:int32
 //
-// Writers go through a temporary file renamed into place only when
-// complete.  The reader takes the whole file, checks the header, the
-// checksum and then every count and length against the bytes left, and
-// refuses anything else with TToolError.
+// Writers go through TOutputFile (tools/output_file.h): a temporary file
+// renamed into place only when complete.  The reader streams the file
+// through a window of a few megabytes, never holding it whole: opening
+// checks the size, the header and the checksum (one pass), then every
+// count and length is checked against the bytes left as it is read, and
+// anything else is refused with TToolError.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/my_types_mini.h"
-#include "platform/classes.h"
+#include "platform/coding.h"
 #include "platform/types.h"
+#include "tools/output_file.h"
 
 namespace cv::tool {
 
 constexpr Integer kResultsVersion = 1;
 constexpr Integer kMaxStoredString = 1 << 20;
+// The shortest results file: header, version and checksum.
+constexpr std::size_t kResultsMinSize = 57 + 4 + 4;
 
-// Little-endian fields onto a stream.
+// Writes header, version, the body the caller adds, and the checksum.
 class TResultsWriter {
  public:
-  explicit TResultsWriter(TStream& s) : s_(s) {}
+  // Writes the header and the version.
+  TResultsWriter(TOutputFile& out, tool_type tool, TCorvaneList list);
   void Int32(Integer v);
   void Int64v(Int64 v);
+  // Cut to kMaxStoredString units.
   void String(std::u16string_view v);
-  void Bytes(const void* p, std::size_t n);
-  // Rewrites the four bytes at `at` (a position from Stream().Position()).
-  void PatchInt32(std::size_t at, Integer v);
-  TStream& Stream() { return s_; }
+  Int64 Position() const { return out_.Position() + static_cast<Int64>(pending_.size()); }
+  // Rewrites the four bytes at `at` (a position from Position()).
+  void PatchInt32(Int64 at, Integer v);
+  // Appends the checksum and commits the file.
+  void Finish();
 
  private:
-  TStream& s_;
+  void Spill();
+  TOutputFile& out_;
+  std::string pending_;
 };
 
 class TResultsReader {
  public:
-  TResultsReader(std::string bytes, std::string name) : b_(std::move(bytes)), name_(std::move(name)) {}
+  // Reads a results file of that tool and list, positioned after the
+  // version.  TToolError for a missing, short, foreign, damaged or
+  // unreadable file.
+  static std::unique_ptr<TResultsReader> Open(const std::string& file_name, tool_type tool, TCorvaneList list);
+  // The same over bytes in memory (which must outlive the reader).
+  static std::unique_ptr<TResultsReader> OpenBytes(std::string_view bytes, const std::string& name, tool_type tool,
+                                                   TCorvaneList list);
+  ~TResultsReader();
+  TResultsReader(const TResultsReader&) = delete;
+  TResultsReader& operator=(const TResultsReader&) = delete;
+
   Integer Int32();
   Int64 Int64v();
   string String();
   // A count whose entries take at least min_entry bytes each.
   Integer Count(std::size_t min_entry);
-  bool AtEnd() const { return pos_ == end_; }
-  void SetRange(std::size_t from, std::size_t to) { pos_ = from; end_ = to; }
+  bool AtEnd() const { return Offset() == end_; }
+  // Back to just after the version, for a second pass.
+  void Rewind();
   [[noreturn]] void Damaged(const std::string& what) const;
 
  private:
-  void Need(std::size_t n) const;
-  std::string b_;
+  TResultsReader(int fd, std::string_view bytes, std::string name, Int64 size);
+  void Check(tool_type tool, TCorvaneList list);
+  Int64 Offset() const { return window_at_ + static_cast<Int64>(window_.size() - cursor_.remaining()); }
+  void ReadAt(Int64 at, char* out, std::size_t n) const;
+  // Makes n bytes available at the cursor; Damaged when the content has
+  // fewer left.
+  void Need(std::size_t n);
+  void Seek(Int64 at);
+
+  int fd_ = -1;
+  std::string_view bytes_;
   std::string name_;
-  std::size_t pos_ = 0;
-  std::size_t end_ = 0;
+  Int64 size_ = 0;
+  Int64 content_at_ = 0;  // just after the version
+  Int64 end_ = 0;         // where the checksum starts
+  std::string window_;
+  Int64 window_at_ = 0;
+  Cursor cursor_;
 };
 
-std::uint32_t Crc32(std::uint32_t crc, const void* p, std::size_t n);
-
-// Writes header + content + checksum atomically; `body` writes the content
-// after the version.
-void SaveResults(const std::string& file_name, tool_type tool, TCorvaneList list,
-                 const std::function<void(TResultsWriter&)>& body);
-// Reads a results file of that tool and list: the reader is positioned after
-// the version, over the content only.  TToolError for a missing, short,
-// foreign or damaged file.
-std::unique_ptr<TResultsReader> OpenResults(const std::string& file_name, tool_type tool, TCorvaneList list);
 // True when the file starts with the header of that tool and list.
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list);
+// True when the bytes (at least the 57 of a header) start with the header of
+// any of the suite's results files.
+bool HasResultsHeader(std::string_view first_bytes);
+// "a concordance", "a word list" or "another" results file's kind.
+std::string ResultsKindName(TCorvaneList list);
 
 }  // namespace cv::tool
