@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -109,27 +110,24 @@ class TList {
   std::vector<void*> items_;
 };
 
-// The quicksort of TList.Sort over items[l..r] (inclusive), for any
-// comparison callable as compare(void*, void*) -> int; exposed for lists
-// that sort a range.  The two parts [l, j] and [i, r] of a pass are disjoint,
-// so sorting the smaller one first (recursively) and looping on the larger
-// gives the order of Delphi's QuickSort while bounding the stack depth by
-// log2(n).
-template <class Compare>
-void QuickSortPointers(void** items, Integer l, Integer r, Compare&& compare) {
+// Delphi's quicksort (TList.Sort, TStringList.Sort) over the positions
+// [l, r] (inclusive) of any sequence: compare(i, j) compares the items at
+// positions i and j (< 0, 0, > 0) and swap(i, j) exchanges them.  The pivot
+// is followed by position as it moves, so the order of equal items is
+// Delphi's.  The two parts [l, j] and [i, r] of a pass are disjoint, so
+// sorting the smaller one first (recursively) and looping on the larger
+// keeps that order while bounding the stack depth by log2(n).
+template <class Compare, class Swap>
+void DelphiQuickSort(Integer l, Integer r, Compare&& compare, Swap&& swap) {
   while (l < r) {
     Integer i = l;
     Integer j = r;
     Integer p = l + (r - l) / 2;
     do {
-      while (compare(items[i], items[p]) < 0) ++i;
-      while (compare(items[j], items[p]) > 0) --j;
+      while (compare(i, p) < 0) ++i;
+      while (compare(j, p) > 0) --j;
       if (i <= j) {
-        if (i != j) {
-          void* t = items[i];
-          items[i] = items[j];
-          items[j] = t;
-        }
+        if (i != j) swap(i, j);
         if (p == i)
           p = j;
         else if (p == j)
@@ -139,13 +137,27 @@ void QuickSortPointers(void** items, Integer l, Integer r, Compare&& compare) {
       }
     } while (i <= j);
     if (j - l < r - i) {
-      if (l < j) QuickSortPointers(items, l, j, compare);
+      if (l < j) DelphiQuickSort(l, j, compare, swap);
       l = i;
     } else {
-      if (i < r) QuickSortPointers(items, i, r, compare);
+      if (i < r) DelphiQuickSort(i, r, compare, swap);
       r = j;
     }
   }
+}
+
+// The quicksort of TList.Sort over items[l..r] (inclusive), for any
+// comparison callable as compare(void*, void*) -> int; exposed for lists
+// that sort a range.
+template <class Compare>
+void QuickSortPointers(void** items, Integer l, Integer r, Compare&& compare) {
+  DelphiQuickSort(
+      l, r, [items, &compare](Integer a, Integer b) { return compare(items[a], items[b]); },
+      [items](Integer a, Integer b) {
+        void* t = items[a];
+        items[a] = items[b];
+        items[b] = t;
+      });
 }
 
 // ---------------------------------------------------------------------------
@@ -231,6 +243,9 @@ class TFileStream : public TStream {
  public:
   // EFOpenError / EFCreateError when the file cannot be opened.
   TFileStream(const string& file_name, Word mode);
+  // A read-write stream over a descriptor of fs that the caller keeps open
+  // and closes after the stream is gone (the temporary of a TReplacement).
+  TFileStream(const string& file_name, TFileSystem& fs, int borrowed_fd);
   ~TFileStream() override;  // flushes; errors at this point are lost, call Flush()
 
   Int64 Read(void* buffer, Int64 count) override;
@@ -251,7 +266,9 @@ class TFileStream : public TStream {
   Int64 FileSize();
 
   string file_name_;
+  TFileSystem* fs_;
   int fd_ = -1;
+  bool owns_fd_ = true;
   bool readable_ = true;
   bool writable_ = true;
   Int64 pos_ = 0;
@@ -268,10 +285,11 @@ class TFileStream : public TStream {
   Int64 wlen_ = 0;
 };
 
-// Writes a file through a temporary file in the same folder and renames it
-// into place, so a failed write never leaves a half-written file where a
-// good one was.  writer fills the stream; any exception it throws removes the
-// temporary and passes on.
+// Writes a file through a safe replacement (platform/file_system.h): a
+// failed write never leaves a half-written file where a good one was.
+// writer fills the stream; any exception it throws removes the temporary
+// and passes on.  A file that cannot be replaced raises EFCreateError, a
+// write, sync or rename that fails EWriteError.
 void SaveFileAtomically(const string& file_name, const std::function<void(TStream&)>& writer);
 
 // ---------------------------------------------------------------------------
@@ -402,7 +420,6 @@ class TStringList {
   void InsertItem(Integer index, const string& s, void* obj);
   void CheckIndex(Integer index) const;
   void FreeObject(void* obj);
-  void QuickSort(Integer l, Integer r, TStringListSortCompare compare);
   string QuotedForDelimited(const string& s) const;
 
   std::vector<Item> items_;

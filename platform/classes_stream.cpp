@@ -1,14 +1,10 @@
 // TStream, TMemoryStream, TFileStream (buffered) and atomic file saving.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/classes.h"
+#include "platform/file_system.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -16,9 +12,6 @@ namespace cv {
 namespace {
 
 string ErrnoText(int err) { return Utf8ToUtf16(std::strerror(err)); }
-
-// The largest single read/write handed to the kernel.
-constexpr Int64 kMaxIo = 1 << 30;
 
 }  // namespace
 
@@ -161,58 +154,53 @@ TBytesStream::TBytesStream(std::string_view bytes) {
 // (pread/pwrite).  At most one of the two buffers holds data at a time:
 // reading flushes pending writes first, writing drops the read buffer.
 
-TFileStream::TFileStream(const string& file_name, Word mode) : file_name_(file_name) {
-  const std::string path = Utf16ToUtf8(file_name);
-  int flags = O_CLOEXEC;
+TFileStream::TFileStream(const string& file_name, Word mode) : file_name_(file_name), fs_(&FileSystem()) {
+  unsigned flags;
   if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
-    flags |= O_RDWR | O_CREAT | O_TRUNC;
+    flags = ofReadWrite | ofCreate | ofTruncate;
   } else {
     switch (mode & 0x3) {
-      case fmOpenWrite: flags |= O_WRONLY; readable_ = false; break;
-      case fmOpenReadWrite: flags |= O_RDWR; break;
-      default: flags |= O_RDONLY; writable_ = false; break;
+      case fmOpenWrite: flags = ofWrite; readable_ = false; break;
+      case fmOpenReadWrite: flags = ofReadWrite; break;
+      default: flags = ofRead; writable_ = false; break;
     }
   }
-  fd_ = ::open(path.c_str(), flags, 0666);
-  if (fd_ < 0) {
-    const int err = errno;
-    const string msg = u"Cannot " + string((flags & O_CREAT) ? u"create" : u"open") + u" file \"" +
-                       file_name + u"\". " + ErrnoText(err);
-    if (flags & O_CREAT) throw EFCreateError(msg);
+  const bool creating = (flags & ofCreate) != 0;
+  int err = fs_->Open(Utf16ToUtf8(file_name), flags, 0666, fd_);
+  TFileStat st;
+  if (err == 0 && fs_->FileStatus(fd_, st) == 0 && st.IsFolder()) {
+    fs_->Close(fd_);
+    fd_ = -1;
+    err = EISDIR;
+  }
+  if (err != 0) {
+    fd_ = -1;
+    const string msg = u"Cannot " + string(creating ? u"create" : u"open") + u" file \"" + file_name +
+                       u"\". " + ErrnoText(err);
+    if (creating) throw EFCreateError(msg);
     throw EFOpenError(msg);
   }
-  struct stat st;
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw EFOpenError(u"Cannot open file \"" + file_name + u"\". " + ErrnoText(EISDIR));
-  }
+  size_ = FileSize();
+}
+
+TFileStream::TFileStream(const string& file_name, TFileSystem& fs, int borrowed_fd)
+    : file_name_(file_name), fs_(&fs), fd_(borrowed_fd), owns_fd_(false) {
   size_ = FileSize();
 }
 
 TFileStream::~TFileStream() {
   if (fd_ >= 0) {
     FlushWrites();
-    ::close(fd_);
+    if (owns_fd_) fs_->Close(fd_);
   }
 }
 
 bool TFileStream::FlushWrites() {
-  Int64 done = 0;
-  while (done < wlen_) {
-    const ssize_t n = ::pwrite(fd_, wbuf_.get() + done, static_cast<std::size_t>(wlen_ - done),
-                               static_cast<off_t>(wstart_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // Keep what was not written out of the buffer's way: the error is
-      // reported once and the bytes are lost, as a failed WriteFile loses them.
-      wlen_ = 0;
-      return false;
-    }
-    done += n;
-  }
+  // On failure the bytes not written are dropped from the buffer: the error
+  // is reported once and they are lost, as a failed WriteFile loses them.
+  const int err = wlen_ > 0 ? fs_->WriteAll(fd_, wbuf_.get(), static_cast<std::size_t>(wlen_), wstart_) : 0;
   wlen_ = 0;
-  return true;
+  return err == 0;
 }
 
 void TFileStream::Flush() {
@@ -220,9 +208,9 @@ void TFileStream::Flush() {
 }
 
 Int64 TFileStream::FileSize() {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) throw EStreamError(u"Cannot get size of " + file_name_);
-  return static_cast<Int64>(st.st_size);
+  TFileStat st;
+  if (fs_->FileStatus(fd_, st) != 0) throw EStreamError(u"Cannot get size of " + file_name_);
+  return st.size;
 }
 
 Int64 TFileStream::Read(void* buffer, Int64 count) {
@@ -242,25 +230,22 @@ Int64 TFileStream::Read(void* buffer, Int64 count) {
     }
     if (count >= static_cast<Int64>(kBufferSize)) {
       // Large reads go straight to the caller's memory.
-      const ssize_t n = ::pread(fd_, out, static_cast<std::size_t>(std::min(count, kMaxIo)),
-                                static_cast<off_t>(pos_));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      std::size_t n = 0;
+      if (fs_->PRead(fd_, out, static_cast<std::size_t>(count), pos_, n) != 0 || n == 0) break;
       out += n;
-      pos_ += n;
-      total += n;
-      count -= n;
+      pos_ += static_cast<Int64>(n);
+      total += static_cast<Int64>(n);
+      count -= static_cast<Int64>(n);
       continue;
     }
     if (!rbuf_) rbuf_.reset(new Byte[kBufferSize]);
-    const ssize_t n = ::pread(fd_, rbuf_.get(), kBufferSize, static_cast<off_t>(pos_));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    std::size_t n = 0;
+    if (fs_->PRead(fd_, rbuf_.get(), kBufferSize, pos_, n) != 0 || n == 0) {
       rlen_ = 0;
       break;
     }
     rstart_ = pos_;
-    rlen_ = n;
+    rlen_ = static_cast<Int64>(n);
   }
   return total;
 }
@@ -273,14 +258,9 @@ Int64 TFileStream::Write(const void* buffer, Int64 count) {
   if (wlen_ + count > static_cast<Int64>(kBufferSize)) {
     if (!FlushWrites()) return 0;
     if (count >= static_cast<Int64>(kBufferSize)) {
-      Int64 done = 0;
-      while (done < count) {
-        const ssize_t n = ::pwrite(fd_, in + done, static_cast<std::size_t>(std::min(count - done, kMaxIo)),
-                                   static_cast<off_t>(pos_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
-      }
+      std::size_t written = 0;
+      fs_->WriteAll(fd_, in, static_cast<std::size_t>(count), pos_, &written);
+      const Int64 done = static_cast<Int64>(written);
       pos_ += done;
       size_ = std::max(size_, pos_);
       return done;
@@ -305,7 +285,7 @@ Int64 TFileStream::Size() { return size_; }
 void TFileStream::SetSize(Int64 new_size) {
   Flush();
   rlen_ = 0;
-  if (new_size < 0 || ::ftruncate(fd_, static_cast<off_t>(new_size)) != 0)
+  if (new_size < 0 || fs_->Truncate(fd_, new_size) != 0)
     throw EStreamError(u"Stream size error: " + file_name_);
   size_ = new_size;
   if (pos_ > new_size) pos_ = new_size;
@@ -314,23 +294,16 @@ void TFileStream::SetSize(Int64 new_size) {
 // ---------------------------------------------------------------------------
 
 void SaveFileAtomically(const string& file_name, const std::function<void(TStream&)>& writer) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  const string tmp = file_name + u".tmp" + Latin1ToUtf16(std::to_string(::getpid())) + u"_" +
-                     Latin1ToUtf16(std::to_string(rng() % 1000000));
-  const std::string tmp8 = Utf16ToUtf8(tmp);
-  try {
-    {
-      TFileStream f(tmp, fmCreate);
-      writer(f);
-      f.Flush();
-      if (::fsync(f.Handle()) != 0) throw EWriteError(u"Cannot write " + tmp);
-    }
-    if (::rename(tmp8.c_str(), Utf16ToUtf8(file_name).c_str()) != 0)
-      throw EFCreateError(u"Cannot create file \"" + file_name + u"\". " + ErrnoText(errno));
-  } catch (...) {
-    ::unlink(tmp8.c_str());
-    throw;
+  TReplacement r(Utf16ToUtf8(file_name));
+  if (r.Error() != 0)
+    throw EFCreateError(u"Cannot create file \"" + file_name + u"\". " + ErrnoText(r.Error()));
+  {
+    TFileStream f(file_name, r.fs(), r.fd());
+    writer(f);
+    f.Flush();
   }
+  if (const int err = r.Commit())
+    throw EWriteError(u"Cannot write file \"" + file_name + u"\". " + ErrnoText(err));
 }
 
 }  // namespace cv

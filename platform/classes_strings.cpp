@@ -286,36 +286,12 @@ int DefaultListCompare(TStringList& list, Integer a, Integer b) {
 void TStringList::Sort() { CustomSort(&DefaultListCompare); }
 
 void TStringList::CustomSort(TStringListSortCompare compare) {
-  if (Count() > 1) QuickSort(0, Count() - 1, compare);
-}
-
-void TStringList::QuickSort(Integer l, Integer r, TStringListSortCompare compare) {
-  // Delphi's TStringList.QuickSort, recursing into the smaller part.
-  while (l < r) {
-    Integer i = l;
-    Integer j = r;
-    Integer p = l + (r - l) / 2;
-    do {
-      while (compare(*this, i, p) < 0) ++i;
-      while (compare(*this, j, p) > 0) --j;
-      if (i <= j) {
-        if (i != j) std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
-        if (p == i)
-          p = j;
-        else if (p == j)
-          p = i;
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - l < r - i) {
-      if (l < j) QuickSort(l, j, compare);
-      l = i;
-    } else {
-      if (i < r) QuickSort(i, r, compare);
-      r = j;
-    }
-  }
+  if (Count() <= 1) return;
+  DelphiQuickSort(
+      0, Count() - 1, [this, compare](Integer a, Integer b) { return compare(*this, a, b); },
+      [this](Integer a, Integer b) {
+        std::swap(items_[static_cast<std::size_t>(a)], items_[static_cast<std::size_t>(b)]);
+      });
 }
 
 // name=value

@@ -1,33 +1,18 @@
-// Helpers shared by the list and stream tests: a scratch folder, hex images
-// and running a shell command.
+// Helpers shared by the list and stream tests: hex images, running a shell
+// command and whole-file reads and writes (the scratch folder comes from
+// tests/test_support.h).
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/utf.h"
+#include "tests/test_support.h"
 
 namespace cv::testing_support {
-
-// A fresh folder removed at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "cvlistsXXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-  cv::string UPath(const std::string& name) const { return cv::Utf8ToUtf16(Path(name)); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // "0a 00 ff" style image of bytes.
 inline std::string Hex(std::string_view bytes) {
