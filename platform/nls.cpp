@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/nls_word_sort.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -250,46 +251,6 @@ void MapInPlace(char16_t* p, std::size_t count, MapFn map) {
     }
     // An unpaired surrogate stays as it is.
   }
-}
-
-// ---------------------------------------------------------------------------
-// Collators, one per locale and flag set.
-
-struct CollatorDeleter {
-  void operator()(UCollator* c) const { ucol_close(c); }
-};
-using CollatorPtr = std::unique_ptr<UCollator, CollatorDeleter>;
-
-UCollator* CollatorFor(LCID lcid, Cardinal flags) {
-  static std::map<std::pair<LCID, Cardinal>, CollatorPtr> cache;
-  const auto key = std::make_pair(lcid, flags);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-
-  UErrorCode status = U_ZERO_ERROR;
-  const std::string name = LocaleNameFromLCID(lcid);
-  CollatorPtr coll(ucol_open(name.c_str(), &status));
-  if (U_FAILURE(status)) coll.reset();
-  if (coll) {
-    const bool ignore_case = flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE);
-    const bool ignore_marks = flags & (NORM_IGNORENONSPACE | LINGUISTIC_IGNOREDIACRITIC);
-    UColAttributeValue strength = UCOL_TERTIARY;
-    if (ignore_marks) {
-      strength = UCOL_PRIMARY;
-      if (!ignore_case) ucol_setAttribute(coll.get(), UCOL_CASE_LEVEL, UCOL_ON, &status);
-    } else if (ignore_case) {
-      strength = UCOL_SECONDARY;
-    }
-    ucol_setAttribute(coll.get(), UCOL_STRENGTH, strength, &status);
-    if (flags & NORM_IGNORESYMBOLS)
-      ucol_setAttribute(coll.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
-    if (flags & SORT_DIGITSASNUMBERS)
-      ucol_setAttribute(coll.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-    if (U_FAILURE(status)) coll.reset();
-  }
-  UCollator* raw = coll.get();
-  cache.emplace(key, std::move(coll));
-  return raw;
 }
 
 }  // namespace
@@ -578,15 +539,11 @@ bool IsUnicodeDigit(char32_t c) { return u_charType(static_cast<UChar32>(c)) == 
 // Collation
 
 int CompareStringW(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
-  UCollator* coll = CollatorFor(ResolveLCID(lcid), flags);
-  int r;
-  if (coll != nullptr) {
-    r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                     reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
-  } else {
-    r = a.compare(b);
-  }
-  return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+  // Windows' word sort (platform/nls_word_sort.h); the linguistic flags ask
+  // for the same as their NORM_ twins.
+  if (flags & LINGUISTIC_IGNORECASE) flags |= NORM_IGNORECASE;
+  if (flags & LINGUISTIC_IGNOREDIACRITIC) flags |= NORM_IGNORENONSPACE;
+  return WindowsWordSortCompare(ResolveLCID(lcid), flags, a, b);
 }
 
 }  // namespace cv

@@ -1,0 +1,317 @@
+#include "platform/nls_word_sort.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/unorm2.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/nls.h"
+
+namespace cv {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Collators: ICU's locale tailoring (Turkish and Azeri excepted, below) with
+// Windows' order of the ASCII symbols on top.
+
+struct CollatorDeleter {
+  void operator()(UCollator* c) const { ucol_close(c); }
+};
+using CollatorPtr = std::unique_ptr<UCollator, CollatorDeleter>;
+
+// Windows' order of the ASCII symbols (after the space and the white-space
+// controls), each with its full-width twin; the micro sign is a letter of its
+// own before mu; the vulgar fractions come just before the digits; the
+// dotless i is i with a diacritic that weighs less than the dot of the
+// capital dotted I.
+constexpr char16_t kSymbolRules[] =
+    u"&' '<<<'\u3000'<'\t'<'\n'<'\v'<'\f'<'\r'<'!'<<<'\uFF01'<'\"'<<<'\uFF02'<'#'<<<'\uFF03'<'$'<<<'\uFF04'<'%'<<<'\uFF05'<'&'<<<'\uFF06'<'('<<<'\uFF08'<')'<<<'\uFF09'<'*'<<<'\uFF0A'<','<<<'\uFF0C'<'.'<<<'\uFF0E'<'/'<<<'\uFF0F'<':'<<<'\uFF1A'<';'<<<'\uFF1B'<'?'<<<'\uFF1F'<'@'<<<'\uFF20'<'['<<<'\uFF3B'<'\\'<<<'\uFF3C'<']'<<<'\uFF3D'<'^'<<<'\uFF3E'<'_'<<<'\uFF3F'<'`'<<<'\uFF40'<'{'<<<'\uFF5B'<'|'<<<'\uFF5C'<'}'<<<'\uFF5D'<'~'<<<'\uFF5E'<'+'<<<'\uFF0B'<'<'<<<'\uFF1C'<'='<<<'\uFF1D'<'>'<<<'\uFF1E'"
+    u"&[before 1]'\u03BC'<'\u00B5'"
+    u"&[before 1]0<'\u00BC'<'\u00BD'<'\u00BE'"
+    u"&i'\u0300'<<'\u0131'";
+// In a string sort the apostrophe and the hyphens are symbols before the space.
+constexpr char16_t kStringSortRules[] =
+    u"&[before 1]' '<''<<<'\uFF07'<'-'<<<'\uFF0D'<'\u2010'<'\u2011'<'\u2012'<'\u2013'<'\u2014'<'\u2015'";
+// Windows sorts the Turkish letters after their bases but keeps i and I
+// together (ICU's Turkish tailoring parts them), so those two languages get
+// only the letters.
+constexpr char16_t kTurkicRules[] =
+    u"&C<'\u00E7'<<<'\u00C7'&G<'\u011F'<<<'\u011E'&O<'\u00F6'<<<'\u00D6'&S<'\u015F'<<<'\u015E'&U<'\u00FC'<<<'\u00DC'";
+
+constexpr Cardinal kCollatorFlags = NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_STRINGSORT | SORT_DIGITSASNUMBERS;
+
+UCollator* WordSortCollator(LCID lcid, Cardinal flags) {
+  static std::map<std::pair<LCID, Cardinal>, CollatorPtr> cache;
+  flags &= kCollatorFlags;
+  const auto key = std::make_pair(lcid, flags);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+
+  std::u16string rules;
+  const Word primary = PrimaryLangId(lcid);
+  if (primary == LANG_TURKISH || primary == LANG_AZERI) {
+    rules = kTurkicRules;
+  } else {
+    UErrorCode status = U_ZERO_ERROR;
+    CollatorPtr base(ucol_open(LocaleNameFromLCID(lcid).c_str(), &status));
+    if (U_SUCCESS(status) && base) {
+      int32_t len = 0;
+      const UChar* r = ucol_getRules(base.get(), &len);
+      rules.assign(reinterpret_cast<const char16_t*>(r), static_cast<std::size_t>(len));
+    }
+  }
+  rules += kSymbolRules;
+  if (flags & SORT_STRINGSORT) rules += kStringSortRules;
+
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError perr;
+  CollatorPtr coll(ucol_openRules(reinterpret_cast<const UChar*>(rules.data()), static_cast<int32_t>(rules.size()),
+                                  UCOL_ON, (flags & NORM_IGNORENONSPACE) ? UCOL_PRIMARY : UCOL_SECONDARY, &perr,
+                                  &status));
+  if (U_FAILURE(status)) coll.reset();
+  if (coll && (flags & NORM_IGNORESYMBOLS)) {
+    ucol_setAttribute(coll.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
+    ucol_setMaxVariable(coll.get(), UCOL_REORDER_CODE_CURRENCY, &status);
+  }
+  if (coll && (flags & SORT_DIGITSASNUMBERS)) ucol_setAttribute(coll.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+  if (U_FAILURE(status)) coll.reset();
+  UCollator* raw = coll.get();
+  cache.emplace(key, std::move(coll));
+  return raw;
+}
+
+// ---------------------------------------------------------------------------
+// Characters
+
+// The hyphens and apostrophes of a word sort, with their weights (a heavier
+// one makes the string greater); 0 for any other character.  The full-width
+// forms weigh as their ASCII twins and are told apart by width.
+int SpecialWeight(char32_t c) {
+  switch (c) {
+    case u'\'': case 0xFF07: return 1;
+    case u'-': case 0xFF0D: return 2;
+    case 0x2010: return 3;
+    case 0x2011: return 4;
+    case 0x2012: return 5;
+    case 0x2013: return 6;
+    case 0x2014: return 7;
+    case 0x2015: return 8;
+    default: return 0;
+  }
+}
+
+bool IsSmallKana(char32_t c) {
+  switch (c) {
+    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
+    case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7:
+    case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
+      return true;
+    default:
+      return (c >= 0xFF67 && c <= 0xFF6F) || (c >= 0x31F0 && c <= 0x31FF);
+  }
+}
+
+bool IsSymbolLike(char32_t c) {
+  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+  return (mask & (U_GC_P_MASK | U_GC_S_MASK | U_GC_Z_MASK | U_GC_CC_MASK)) != 0;
+}
+
+// Letters Windows spells out (beside the compatibility ligatures).
+const char16_t* Expansion(char32_t c) {
+  switch (c) {
+    case 0x00DF: return u"ss";
+    case 0x1E9E: return u"SS";
+    case 0x00E6: return u"ae";
+    case 0x00C6: return u"AE";
+    case 0x0153: return u"oe";
+    case 0x0152: return u"OE";
+    case 0x00FE: return u"th";
+    case 0x00DE: return u"TH";
+    default: return nullptr;
+  }
+}
+
+const UNormalizer2* Nfkd() {
+  static const UNormalizer2* n = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* r = unorm2_getNFKDInstance(&status);
+    return U_SUCCESS(status) ? r : nullptr;
+  }();
+  return n;
+}
+
+// The compatibility decomposition of c, empty when it has none.
+std::u16string Decomposition(char32_t c) {
+  const UNormalizer2* n = Nfkd();
+  if (n == nullptr) return {};
+  UChar buf[32];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t len = unorm2_getDecomposition(n, static_cast<UChar32>(c), buf, 32, &status);
+  if (U_FAILURE(status) || len <= 0) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(buf), static_cast<std::size_t>(len));
+}
+
+char32_t FirstCodePoint(std::u16string_view s) {
+  if (s.empty()) return 0;
+  UChar32 c;
+  std::size_t i = 0;
+  U16_NEXT(s.data(), i, s.size(), c);
+  return static_cast<char32_t>(c);
+}
+
+bool AllLetters(std::u16string_view s) {
+  if (s.empty()) return false;
+  for (std::size_t i = 0; i < s.size();) {
+    UChar32 c;
+    U16_NEXT(s.data(), i, s.size(), c);
+    if (!u_isalpha(c) && !(U_GET_GC_MASK(c) & U_GC_M_MASK)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// One string, prepared for the four levels.
+
+struct Special {
+  std::size_t pos;
+  int weight;
+  int width;
+};
+
+struct Prepared {
+  std::u16string text;            // levels 1 and 2 (ICU)
+  std::vector<std::uint32_t> dia;  // level 2 extras, one per counted character
+  std::vector<std::uint32_t> cw;   // level 3
+  std::vector<Special> specials;   // level 4
+};
+
+void AddCounted(char32_t c, Cardinal flags, Prepared& p) {
+  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+  if (mask & (U_GC_MN_MASK | U_GC_ME_MASK | U_GC_CF_MASK)) return;
+  if ((flags & NORM_IGNORESYMBOLS) && IsSymbolLike(c)) return;
+  const auto dt = static_cast<UDecompositionType>(u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE));
+  char32_t base = c;
+  std::uint32_t width = 1, variant = 0;
+  if (dt == U_DT_WIDE || dt == U_DT_NARROW) {
+    width = dt == U_DT_WIDE ? 2 : 0;
+    base = FirstCodePoint(Decomposition(c));
+  } else if (dt != U_DT_NONE && dt != U_DT_CANONICAL) {
+    variant = 1;
+  }
+  const UScriptCode script = [&] {
+    UErrorCode st = U_ZERO_ERROR;
+    return uscript_getScript(static_cast<UChar32>(base), &st);
+  }();
+  const std::uint32_t kana = script == USCRIPT_HIRAGANA ? 1 : 0;
+  // The final sigma counts as a case form of sigma.
+  const std::uint32_t upper =
+      (u_isUUppercase(static_cast<UChar32>(c)) || u_istitle(static_cast<UChar32>(c)) || c == 0x03C2) ? 1 : 0;
+
+  // Small kana weigh less than large ones on the diacritic level.
+  std::uint32_t dia = (kana || script == USCRIPT_KATAKANA) && !IsSmallKana(base) ? 1 : 0;
+  if (u_charType(static_cast<UChar32>(base)) == U_DECIMAL_DIGIT_NUMBER) {
+    const char32_t zero = base - static_cast<char32_t>(u_charDigitValue(static_cast<UChar32>(base)));
+    if (zero != u'0') dia = 2 + zero;
+  }
+  p.dia.push_back(dia);
+
+  std::uint32_t cw = variant << 8;
+  if (!(flags & NORM_IGNOREWIDTH)) cw |= width << 2;
+  if (!(flags & NORM_IGNOREKANATYPE)) cw |= kana << 1;
+  if (!(flags & NORM_IGNORECASE)) cw |= upper;
+  p.cw.push_back(cw);
+}
+
+void Prepare(std::u16string_view s, Cardinal flags, Prepared& p) {
+  const bool word_sort = !(flags & SORT_STRINGSORT);
+  p.text.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = i;
+    UChar32 c32;
+    U16_NEXT(s.data(), i, s.size(), c32);
+    const auto c = static_cast<char32_t>(c32);
+    if (word_sort) {
+      if (const int w = SpecialWeight(c)) {
+        if (!(flags & NORM_IGNORESYMBOLS))
+          p.specials.push_back({at, w, (flags & NORM_IGNOREWIDTH) ? 0 : (c >= 0xFF00 ? 1 : 0)});
+        continue;
+      }
+    }
+    std::u16string expanded;
+    bool variant = false;
+    if (const char16_t* e = Expansion(c)) {
+      expanded = e;
+    } else if (c >= 0xC0) {
+      // Ligatures and letter-like symbols ("ﬁ", "™") are their letters; all
+      // but the plain ligatures keep a variant mark on the case level.
+      const auto dt = u_getIntPropertyValue(c32, UCHAR_DECOMPOSITION_TYPE);
+      if (dt != U_DT_NONE && dt != U_DT_CANONICAL && dt != U_DT_WIDE && dt != U_DT_NARROW) {
+        std::u16string d = Decomposition(c);
+        if (AllLetters(d)) {
+          expanded = std::move(d);
+          variant = dt != U_DT_COMPAT;
+        }
+      }
+    }
+    if (expanded.empty()) {
+      p.text.append(s.substr(at, i - at));
+      AddCounted(c, flags, p);
+      continue;
+    }
+    p.text += expanded;
+    for (std::size_t j = 0; j < expanded.size();) {
+      UChar32 e;
+      U16_NEXT(expanded.data(), j, expanded.size(), e);
+      const std::size_t before = p.cw.size();
+      AddCounted(static_cast<char32_t>(e), flags, p);
+      if (variant && p.cw.size() > before) p.cw.back() |= 1u << 8;
+    }
+  }
+}
+
+template <typename T>
+int CompareSequences(const std::vector<T>& a, const std::vector<T>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int CompareSpecials(const std::vector<Special>& a, const std::vector<Special>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    // The earlier place weighs more.
+    if (a[i].pos != b[i].pos) return a[i].pos < b[i].pos ? 1 : -1;
+    if (a[i].weight != b[i].weight) return a[i].weight < b[i].weight ? -1 : 1;
+    if (a[i].width != b[i].width) return a[i].width < b[i].width ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int ToCstr(int sign) { return sign < 0 ? CSTR_LESS_THAN : sign > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL; }
+
+}  // namespace
+
+int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
+  UCollator* coll = WordSortCollator(lcid, flags);
+  if (coll == nullptr) return ToCstr(a.compare(b));
+  Prepared pa, pb;
+  Prepare(a, flags, pa);
+  Prepare(b, flags, pb);
+  const int r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(pa.text.data()), static_cast<int32_t>(pa.text.size()),
+                             reinterpret_cast<const UChar*>(pb.text.data()), static_cast<int32_t>(pb.text.size()));
+  if (r != UCOL_EQUAL) return ToCstr(r);
+  if (!(flags & NORM_IGNORENONSPACE))
+    if (const int d = CompareSequences(pa.dia, pb.dia)) return ToCstr(d);
+  if (const int c = CompareSequences(pa.cw, pb.cw)) return ToCstr(c);
+  return ToCstr(CompareSpecials(pa.specials, pb.specials));
+}
+
+}  // namespace cv
