@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "core/basic_types.h"
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -174,11 +175,6 @@ enum tprogress_types : Byte {
 // A set of tprogress_types: bit n is member n.
 using tprogress_set = Word;
 constexpr tprogress_set ProgressBit(tprogress_types t) { return static_cast<tprogress_set>(1u << t); }
-
-struct TPoint {
-  Integer X;
-  Integer Y;
-};
 
 // One progress report, copied byte for byte through the shared settings.
 struct tProgressParams {

@@ -31,34 +31,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 namespace cv {
-
-struct TPoint {
-  Integer X = 0;
-  Integer Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
-struct TSize {
-  Integer cx = 0;
-  Integer cy = 0;
-  friend bool operator==(const TSize&, const TSize&) = default;
-};
-
-struct TRect {
-  Integer Left = 0;
-  Integer Top = 0;
-  Integer Right = 0;
-  Integer Bottom = 0;
-  Integer Width() const { return Right - Left; }
-  Integer Height() const { return Bottom - Top; }
-  bool Contains(Integer x, Integer y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
-
-inline TRect Rect(Integer l, Integer t, Integer r, Integer b) { return TRect{l, t, r, b}; }
 
 // Font styles: bit n is member n (the order of the typeface sets).
 enum TFontStyle : Byte { fsBold, fsItalic, fsUnderline, fsStrikeOut };

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/classes.h"
+#include "platform/geometry.h"
 #include "platform/sysutils.h"
 #include "platform/types.h"
 
@@ -19,13 +20,6 @@ constexpr Single mm_to_inch = 0.03937008f;
 constexpr Single inch_to_cm = 2.54f;
 constexpr Single inch_to_mm = 25.4f;
 constexpr Single inch_to_mm100 = 2540.0f;
-
-struct TRect {
-  Integer Left;
-  Integer Top;
-  Integer Right;
-  Integer Bottom;
-};
 
 // The desktop work area, fixed at start-up.  Without a desktop it is a
 // 1920 x 1040 area at the origin.
