@@ -52,23 +52,34 @@ double JulianOf(const TYearMonthDay& ymd) {
          kJulianOfUnixDay0;
 }
 
-// The date of a Julian value (the day that holds it); false when it is not
-// a finite number or lies outside the accepted years.
-bool DateOfJulian(double j, TYearMonthDay& out) {
+// The calendar date of a Julian value (the day that holds it), with
+// `years_back` taken off its year; false when it is not a finite number or
+// the year that results lies outside the accepted years.
+bool DateOfJulian(double j, Integer years_back, TYearMonthDay& out) {
   if (!std::isfinite(j)) return false;
   const double days = std::floor(j - kJulianOfUnixDay0);
-  // Well beyond the accepted years on both sides, so the cast is safe.
-  if (days < -4.0e6 || days > 4.0e6) return false;
+  // Well beyond the accepted years (shifted or not) on both sides, so the
+  // cast is safe.
+  if (days < -8.0e6 || days > 8.0e6) return false;
   std::int64_t y;
   unsigned m, d;
   CivilFromDays(static_cast<std::int64_t>(days), y, m, d);
+  y -= years_back;
   if (y < kMinYear || y > kMaxYear) return false;
   out = {static_cast<Integer>(y), static_cast<Integer>(m), static_cast<Integer>(d)};
   return true;
 }
 
-// The shifted value of a record known to exist.
-double ShiftedOf(const TYearMonthDay& ymd) { return JulianOf(ymd) + kShiftDays; }
+// The shifted value of a record: the Julian date of the same month and day
+// kShiftYears later, with the shifted year's calendar deciding whether the
+// day exists (see the header).  The stored values of the suite's files were
+// made this way.
+double ShiftedOf(const TYearMonthDay& ymd) {
+  if (ymd.year < kMinYear || ymd.year > kMaxYear) return 0.0;
+  const TYearMonthDay shifted{ymd.year + kShiftYears, ymd.month, ymd.day};
+  if (shifted.day < 1 || shifted.day > DaysInAMonth(shifted.year, shifted.month)) return 0.0;
+  return JulianOf(shifted);
+}
 
 string Digits(Int64 v, int min_digits) {
   string s = IntToStr(v < 0 ? -v : v);
@@ -192,10 +203,7 @@ bool IsUnknownDate(const TYearMonthDay& ymd) {
   return ymd.year == kUnknownYear && ymd.month == 1 && ymd.day == 1;
 }
 
-double YearMonthDayToJulianAddingConst(const TYearMonthDay& ymd) {
-  const TYearMonthDay c = Clamped(ymd);
-  return YearMonthDayExists(c) ? ShiftedOf(c) : 0.0;
-}
+double YearMonthDayToJulianAddingConst(const TYearMonthDay& ymd) { return ShiftedOf(Clamped(ymd)); }
 
 double YearMonthDayToJulianDateSemConvertir(const TYearMonthDay& ymd) {
   const TYearMonthDay c = Clamped(ymd);
@@ -206,22 +214,21 @@ double DateTimeToJulianAddingConst(TDateTime dt) {
   if (!std::isfinite(dt)) return 0.0;
   // The calendar date of a TDateTime is its integral part (towards zero).
   TYearMonthDay ymd;
-  if (!DateOfJulian(std::trunc(dt) + kJulianOfDateTimeZero, ymd) || ymd.year < 1) return 0.0;
+  if (!DateOfJulian(std::trunc(dt) + kJulianOfDateTimeZero, 0, ymd) || ymd.year < 1) return 0.0;
   return ShiftedOf(ymd);
 }
 
 TYearMonthDay JulianDateToYearMonthDayRemovingConst(double j) {
   TYearMonthDay ymd;
-  if (j == 0 || !DateOfJulian(j - kShiftDays, ymd)) return AClearYearMonthDayRec();
+  if (j == 0 || !DateOfJulian(j, kShiftYears, ymd)) return AClearYearMonthDayRec();
   return ymd;
 }
 
 TYearMonthDay DateToYearMonthDay(bool remove_const, TDateTime dt) {
   TYearMonthDay ymd;
   if (!std::isfinite(dt)) return AClearYearMonthDayRec();
-  double j = std::trunc(dt) + kJulianOfDateTimeZero;
-  if (remove_const) j -= kShiftDays;
-  if (!DateOfJulian(j, ymd)) return AClearYearMonthDayRec();
+  const double j = std::trunc(dt) + kJulianOfDateTimeZero;
+  if (!DateOfJulian(j, remove_const ? kShiftYears : 0, ymd)) return AClearYearMonthDayRec();
   return ymd;
 }
 
@@ -290,8 +297,7 @@ double UserStrDateAndTimeParsed(std::u16string_view s) {
       !TryStrToInt(std::u16string_view(t).substr(p1 + 1, p2 - p1 - 1), month) ||
       !TryStrToInt(std::u16string_view(t).substr(p2 + 1), day))
     return unknown;
-  const TYearMonthDay ymd{year, month, day};
-  return YearMonthDayExists(ymd) ? ShiftedOf(ymd) : 0.0;
+  return ShiftedOf({year, month, day});
 }
 
 TYrMmDyHrMn DatefromUsersString(std::u16string_view s, std::u16string_view format) {

@@ -3,12 +3,18 @@
 //
 // Texts in a corpus may be dated far in the past, so a date is kept as a
 // "shifted Julian value": the astronomical Julian date (days since noon of
-// 1 January 4713 BC; a calendar day starts at .5) of the date, plus the fixed
-// number of days kShiftDays (4500 Gregorian years in three positions out of
-// four of the 400-year cycle).  Years are astronomical (year 0 is 1 BC) on
-// the proleptic Gregorian calendar, and a record is only accepted when its
-// day exists in its own year: 29 February 1900 is refused, 29 February 2000
-// taken.  Every day of kMinYear..kMaxYear converts to a value and back.
+// 1 January 4713 BC; a calendar day starts at .5) of the same calendar date
+// kShiftYears (4500) years later, so that (-44, 3, 15) is stored as the
+// Julian date of 15 March 4456.  Years are astronomical (year 0 is 1 BC) on
+// the proleptic Gregorian calendar.  The distance between a date and its
+// shifted value is not fixed: it is one day more for dates whose 4500-year
+// span takes in one leap day more.  The shifted year's calendar decides
+// which days exist: 29 February of a year whose number is a multiple of 400
+// (0, 400, 2000; their shifted years 4500, 4900, 6500 have none) has no
+// shifted value (0), and 29 February of a year 300 past one (-100, 300,
+// 1900: not leap years, but their shifted years 4400, 4800, 6400 are) has
+// one, which converts back to the same record.
+// Every other day of kMinYear..kMaxYear converts to a value and back.
 //
 // A value of 0 means "no such date".  The unknown date is the record
 // (-4001, 1, 1); conversions that cannot give a date give the unknown date,
@@ -45,8 +51,8 @@ inline constexpr char16_t _CVUnknown_date_str[] = u"<no date found>";
 inline constexpr Integer kUnknownYear = -4001;
 inline constexpr Integer kMinYear = -4499;
 inline constexpr Integer kMaxYear = 9999;
-// The distance between a date's Julian date and its shifted value.
-inline constexpr double kShiftDays = 1643591.0;
+// The years added to a date's year to make its shifted value.
+inline constexpr Integer kShiftYears = 4500;
 // Julian date of the TDateTime epoch (30 December 1899, midnight).
 inline constexpr double kJulianOfDateTimeZero = 2415018.5;
 
@@ -59,20 +65,24 @@ void ClearAYearMonthDayRec(TYearMonthDay& ymd);
 TYearMonthDay AClearYearMonthDayRec();
 bool IsUnknownDate(const TYearMonthDay& ymd);
 
-// Shifted value of (year, month clamped to 1..12, day clamped to 1..31);
-// 0 when that day does not exist.
+// Shifted value of (year, month clamped to 1..12, day clamped to 1..31):
+// the Julian date of (year + 4500, month, day); 0 when that day does not
+// exist in the shifted year (29 February 2000 gives 0, since 6500 is no
+// leap year) or the year lies outside kMinYear..kMaxYear.
 double YearMonthDayToJulianAddingConst(const TYearMonthDay& ymd);
 // Julian date (not shifted) of the clamped record; the unknown date's when
 // the day does not exist.
 double YearMonthDayToJulianDateSemConvertir(const TYearMonthDay& ymd);
 // Shifted value of dt's calendar date (time of day dropped); 0 for a dt
-// outside the years 1..9999 or not a number.
+// outside the years 1..9999, not a number, or a 29 February whose shifted
+// year has none.
 double DateTimeToJulianAddingConst(TDateTime dt);
-// The date of a shifted value; the unknown date for 0 or a value that names
-// no date within the accepted years.
+// The date of a shifted value: its calendar date with 4500 taken off the
+// year; the unknown date for 0 or a value that names no date within the
+// accepted years.
 TYearMonthDay JulianDateToYearMonthDayRemovingConst(double j);
-// dt's date; with remove_const dt is taken as shifted (kShiftDays taken off
-// first).  The unknown date when dt names no date within the accepted years.
+// dt's date; with remove_const dt is taken as shifted (4500 taken off the
+// year of its date).  The unknown date when dt names no date within the accepted years.
 TYearMonthDay DateToYearMonthDay(bool remove_const, TDateTime dt);
 TYearMonthDay DateToYearMonthDayRemovingConst(TDateTime dt);
 

@@ -24,10 +24,12 @@ std::string Show(const TYearMonthDay& d) {
 // Julian date of day 1 of the Python ordinals (1 January of year 1).
 constexpr double kJulianOfOrdinal0 = 1721424.5;
 
-// Every day of the years 1..9999 goes to a value and back, consecutive days
-// are one apart, and the first day of every month agrees with Python's
-// date.toordinal() plus the fixed offset.
-TEST(JulianDates, EveryDayOfYears1To9999AgreesWithPython) {
+// The shifted value of a record is the Julian date of the same month and
+// day 4500 years later.  For every day of the years -4499..5499 (whose
+// shifted years Python's dates hold) the value agrees with Python's
+// date(year + 4500, m, d).toordinal(), consecutive days of the shifted
+// calendar are one apart, and every value converts back to its record.
+TEST(JulianDates, EveryDayAgreesWithPythonFourThousandFiveHundredYearsLater) {
   FILE* p = popen(
       "/usr/bin/python3 -c \"import datetime\n"
       "for y in range(1,10000):\n"
@@ -42,13 +44,13 @@ TEST(JulianDates, EveryDayOfYears1To9999AgreesWithPython) {
   std::istringstream in(all);
 
   double previous = 0;
-  for (Integer y = 1; y <= 9999; ++y) {
+  for (Integer y = kMinYear; y <= 9999 - kShiftYears; ++y) {
     for (Integer m = 1; m <= 12; ++m) {
       long long ordinal = 0;
       ASSERT_TRUE(in >> ordinal);
       const double first = YearMonthDayToJulianAddingConst({y, m, 1});
-      ASSERT_EQ(first, ordinal + kJulianOfOrdinal0 + kShiftDays) << y << "-" << m;
-      for (Integer d = 1; d <= DaysInAMonth(y, m); ++d) {
+      ASSERT_EQ(first, ordinal + kJulianOfOrdinal0) << y << "-" << m;
+      for (Integer d = 1; d <= DaysInAMonth(y + kShiftYears, m); ++d) {
         const TYearMonthDay ymd{y, m, d};
         const double j = YearMonthDayToJulianAddingConst(ymd);
         if (previous != 0) {
@@ -61,16 +63,50 @@ TEST(JulianDates, EveryDayOfYears1To9999AgreesWithPython) {
   }
 }
 
-TEST(JulianDates, RealCalendarDecidesWhichDaysExist) {
+// The example of the design, and the days around the century years, where a
+// shift by a fixed number of days would be a day off.  Julian dates here are
+// Python's date(...).toordinal() + 1721424.5 of the shifted date.
+TEST(JulianDates, CenturyYearsFollowTheShiftedCalendar) {
+  struct Case {
+    TYearMonthDay ymd;
+    double julian;  // of the shifted date; 0 when it does not exist
+  } cases[] = {
+      {{-44, 3, 15}, 3348654.5},    // 15 March 4456
+      {{-100, 2, 28}, 3328184.5},   // 28 February 4400
+      {{-100, 2, 29}, 3328185.5},   // 29 February 4400: a leap day 4500 years on
+      {{-100, 3, 1}, 3328186.5},    //  1 March 4400
+      {{0, 2, 28}, 3364709.5},      // 28 February 4500
+      {{0, 2, 29}, 0},              // 4500 has no 29 February
+      {{0, 3, 1}, 3364710.5},       //  1 March 4500
+      {{300, 3, 1}, 3474283.5},     //  1 March 4800 (300 to 399: where a fixed shift errs)
+      {{399, 12, 31}, 3510747.5},   // 31 December 4899
+      {{400, 3, 1}, 3510807.5},     //  1 March 4900
+      {{1600, 2, 29}, 0},           // 6100 has no 29 February
+      {{1900, 2, 29}, 4058670.5},   // 29 February 6400
+      {{1999, 12, 31}, 4095135.5},  // 31 December 6499
+      {{2000, 2, 29}, 0},           // 6500 has no 29 February
+      {{2000, 3, 1}, 4095195.5},    //  1 March 6500
+      {{2100, 3, 1}, 4131719.5},    //  1 March 6600
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(YearMonthDayToJulianAddingConst(c.ymd), c.julian) << Show(c.ymd);
+    if (c.julian != 0) {
+      EXPECT_TRUE(Same(JulianDateToYearMonthDayRemovingConst(c.julian), c.ymd)) << Show(c.ymd);
+    }
+  }
+  // A date time of 29 February 2000 has no shifted value either.
+  EXPECT_EQ(DateTimeToJulianAddingConst(36585), 0.0);
+  EXPECT_EQ(DateTimeToJulianAddingConst(36586), YearMonthDayToJulianAddingConst({2000, 3, 1}));
+}
+
+TEST(JulianDates, DaysOutsideTheShiftedCalendarOrTheYearsGiveZero) {
   struct Case {
     TYearMonthDay ymd;
     bool exists;
   } cases[] = {
-      {{1900, 2, 29}, false},  // would exist 4500 years later: must still be refused
-      {{2000, 2, 29}, true},   // would not exist 4500 years later: must still be taken
-      {{2024, 2, 29}, true},   {{2023, 2, 29}, false}, {{2021, 4, 31}, false},
-      {{0, 2, 29}, true},      {{-44, 3, 15}, true},   {{-4499, 1, 1}, true},
-      {{-4500, 12, 31}, false}, {{9999, 12, 31}, true}, {{10000, 1, 1}, false},
+      {{2024, 2, 29}, true},    {{2023, 2, 29}, false}, {{2021, 4, 31}, false},
+      {{-4499, 1, 1}, true},    {{-4500, 12, 31}, false}, {{9999, 12, 31}, true},
+      {{10000, 1, 1}, false},
   };
   for (const Case& c : cases) {
     const double j = YearMonthDayToJulianAddingConst(c.ymd);
@@ -102,7 +138,7 @@ TEST(JulianDates, DateTimesAndUnshiftedJulianDates) {
   EXPECT_EQ(DateTimeToJulianAddingConst(44270.75), YearMonthDayToJulianAddingConst({2021, 3, 15}));
   EXPECT_EQ(YearMonthDayToJulianDateSemConvertir({2021, 3, 15}), 44270 + kJulianOfDateTimeZero);
   EXPECT_TRUE(Same(DateToYearMonthDay(false, 44270.75), {2021, 3, 15}));
-  EXPECT_TRUE(Same(DateToYearMonthDayRemovingConst(44270 + kShiftDays), {2021, 3, 15}));
+  EXPECT_TRUE(Same(DateToYearMonthDayRemovingConst(44270 + 1643591), {2021, 3, 15}));  // 15 March 6521
   // Before 1899 the date part is truncated, as the platform's dates are.
   EXPECT_TRUE(Same(DateToYearMonthDay(false, -1.5), {1899, 12, 29}));
 }
@@ -202,7 +238,8 @@ TEST(JulianDates, Periods) {
       {{-5, 1, 1}, {5, 1, 1}, tlpb_decades, 2, 1},
       {{1999, 1, 1}, {1901, 1, 1}, tlpb_centuries, 1, 0},
       {{2000, 1, 1}, {2000, 1, 11}, tlpb_days, 10, 10},
-      {{2000, 1, 1}, {2001, 1, 1}, tlpb_years, 2, 1},      // 366 days: just over a mean year
+      {{1900, 1, 1}, {1901, 1, 1}, tlpb_years, 2, 1},      // 6400 is a leap year: 366 days, just over a mean year
+      {{2000, 1, 1}, {2001, 1, 1}, tlpb_years, 1, 0},      // 6500 is not: 365 days, under a mean year
       {{2000, 1, 1}, {2000, 3, 1}, tlpb_months, 2, 1},     // 60 days
       {{2000, 1, 1}, {2000, 3, 1}, tlpb_weeks, 8, 7},
       {{2000, 1, 1}, {2000, 2, 30}, tlpb_months, 1, 0},    // no such day
