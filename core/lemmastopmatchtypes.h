@@ -10,6 +10,10 @@ namespace cv {
 enum TLemmaMatchStopOptions : Byte { as_lemma, as_match, as_stop, as_relation };
 constexpr int kLemmaMatchStopCount = 4;
 
+// Whether a list's items (and the option texts that name them) are case
+// sensitive.
+enum TCaseSensitivity : Byte { cs_anyhow, cs_sensitive };
+
 // "lemmas file %s" ... with the file name as the only argument.
 extern const std::array<string, kLemmaMatchStopCount> LemmaMatchStopFiles;
 // "lemmas", "match list", "stop list", "relation list".

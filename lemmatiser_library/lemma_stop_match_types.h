@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "core/basic_types.h"
+#include "core/lemmastopmatchtypes.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -30,8 +31,6 @@ struct TMatchEntryRec {
   void* searchp;
 };
 static_assert(std::is_standard_layout_v<TMatchEntryRec>);
-
-enum TCaseSensitivity : Byte { cs_anyhow, cs_sensitive };
 
 // The visitors of the lists' in-order walks.  `this_one` is the 1-based
 // position in the walk and `out_of` the node count, the seed items included

@@ -9,6 +9,7 @@
 
 #include "lists/zip/zip_archive.h"
 #include "platform/utf.h"
+#include "stored/wdef_requirements.h"
 #include "text/studies/my_string_functions.h"
 #include "text/studies/word_frequency.h"
 
@@ -162,13 +163,13 @@ TEST(BagOfWords, FindsTheFirstDifferenceInEitherList) {
 }
 
 TEST(Context, WordsAndCharacters) {
-  const auto left = static_cast<TSearchRequirementSeeks>(12);
-  const auto right = static_cast<TSearchRequirementSeeks>(13);
-  const auto both = static_cast<TSearchRequirementSeeks>(11);
+  const auto left = ccp_FoundWithinNWordsToLeftOf;
+  const auto right = ccp_FoundWithinNWordsToRightOf;
+  const auto both = ccp_FoundWithinNWordsOf;
   EXPECT_EQ(NManyWordsContext(left, u"aa bb cc", 7, 1), u" bb ");
   EXPECT_EQ(NManyWordsContext(right, u"aa bb cc", 1, 1), u"aa bb ");
   EXPECT_EQ(NManyWordsContext(both, u"aa bb cc", 4, 0), u" bb ");
-  EXPECT_EQ(NManyWordsContext(static_cast<TSearchRequirementSeeks>(1), u"aa bb cc", 4, 1), u"");
+  EXPECT_EQ(NManyWordsContext(ccp_Equals, u"aa bb cc", 4, 1), u"");
   // A walk to the end of the text keeps the last character.
   EXPECT_EQ(NManyWordsContext(right, u"aa bb", 1, 5), u"aa bb");
   EXPECT_EQ(NManyWordsContext(both, u"aa bb", 5, 1), u"aa bb");
