@@ -1,14 +1,10 @@
 #include "core/logging_utilities.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <vector>
 
 #include "core/my_types_mini.h"
+#include "platform/file_system.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -40,17 +36,19 @@ void AppendUtf16LE(std::string& out, std::u16string_view s) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+// Writes bytes through a descriptor and closes it; true when both went well.
+bool WriteAndClose(TFileHandle& h, const std::string& bytes) {
+  const bool ok = h.fs().WriteAll(h.get(), bytes.data(), bytes.size()) == 0;
+  return h.Close() == 0 && ok;
+}
+
+// Creates path holding the mark and the entry, failing when it exists: 1 on
+// success, 0 when the file appeared meanwhile (append instead), -1 on failure.
+int CreateExclusively(TFileSystem& fs, const std::string& path, const std::string& bytes) {
+  TFileHandle direct;
+  const int err = direct.Open(fs, path, ofWrite | ofCreate | ofExclusive | ofAppend, 0666);
+  if (err != 0) return err == EEXIST ? 0 : -1;
+  return WriteAndClose(direct, bytes) ? 1 : -1;
 }
 
 // Creates the log holding the byte-order mark and the first entry.  The file
@@ -58,49 +56,39 @@ bool WriteAll(int fd, const std::string& bytes) {
 // append ahead of the mark.  Returns 1 on success, 0 when the file appeared
 // meanwhile (append instead), -1 on failure.
 int CreateWithEntry(const std::string& path, const std::string& entry) {
-  static std::atomic<unsigned> counter{0};
-  const std::string tmp = path + ".new." + std::to_string(getpid()) + "." + std::to_string(counter++);
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    // A folder where we may not create side files: create in place.
-    const int direct = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-    if (direct < 0) return errno == EEXIST ? 0 : -1;
-    const bool ok = WriteAll(direct, "\xFF\xFE" + entry);
-    return close(direct) == 0 && ok ? 1 : -1;
-  }
-  const bool written = WriteAll(fd, "\xFF\xFE" + entry);
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) {
-    unlink(tmp.c_str());
+  TFileSystem& fs = FileSystem();
+  const std::string bytes = "\xFF\xFE" + entry;
+  int fd = -1;
+  std::string tmp;
+  // A folder where we may not create side files: create in place.
+  if (fs.MakeTemporary(path + ".new.", fd, tmp) != 0) return CreateExclusively(fs, path, bytes);
+  TFileHandle aside(fs, fd);
+  // The side file is made private; the log gets the mode of a new file.
+  const bool written = fs.ChangeMode(aside.get(), fs.NewFileMode()) == 0 && WriteAndClose(aside, bytes);
+  if (!written) {
+    fs.Unlink(tmp);
     return -1;
   }
   int result;
-  if (link(tmp.c_str(), path.c_str()) == 0) {
+  const int err = fs.Link(tmp, path);
+  if (err == 0) {
     result = 1;
-  } else if (errno == EEXIST) {
+  } else if (err == EEXIST) {
     result = 0;
   } else {
     // No hard links on this file system: fall back to an exclusive create.
-    const int direct = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-    if (direct < 0) {
-      result = errno == EEXIST ? 0 : -1;
-    } else {
-      const bool ok = WriteAll(direct, "\xFF\xFE" + entry);
-      result = close(direct) == 0 && ok ? 1 : -1;
-    }
+    result = CreateExclusively(fs, path, bytes);
   }
-  unlink(tmp.c_str());
+  fs.Unlink(tmp);
   return result;
 }
 
 bool AppendEntry(const std::string& path, const std::string& entry) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd >= 0) {
-      const bool ok = WriteAll(fd, entry);
-      return close(fd) == 0 && ok;
-    }
-    if (errno != ENOENT) return false;
+    TFileHandle h;
+    const int err = h.Open(path, ofWrite | ofAppend);
+    if (err == 0) return WriteAndClose(h, entry);
+    if (err != ENOENT) return false;
     const int created = CreateWithEntry(path, entry);
     if (created != 0) return created == 1;
     // Someone else created it between our two calls: append to theirs.
@@ -181,9 +169,9 @@ void ClearLogFile() {
     const string name = GetLogFilename();
     if (name.empty()) return;
     const std::string path = Utf16ToUtf8(name);
-    struct stat sb {};
-    if (stat(path.c_str(), &sb) != 0) return;
-    unlink(path.c_str());
+    TFileStat sb;
+    if (FileSystem().Status(path, sb) != 0) return;
+    FileSystem().Unlink(path);
     StartNewLogSection();
   } catch (...) {
   }

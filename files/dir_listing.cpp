@@ -1,10 +1,5 @@
 #include "files/dir_listing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "files/file_names.h"
@@ -27,36 +22,25 @@ string UpperOf(const string& name) {
 
 }  // namespace
 
-bool ReadDirectory(const string& folder, std::vector<TDirEntry>& out, TDirEntryKinds kinds, int* dir_fd) {
+bool ReadDirectory(const string& folder, std::vector<TDirEntry>& out, TDirEntryKinds kinds, TFileHandle* dir) {
   out.clear();
-  if (dir_fd) *dir_fd = -1;
   const std::string path = SysPath(folder.empty() ? string(u".") : folder);
-  DIR* d = ::opendir(path.c_str());
-  if (d == nullptr) return false;
-  const int dfd = ::dirfd(d);
+  std::vector<TFolderItem> items;
+  if (FileSystem().ListFolder(path, items, dir) != 0) return false;
+  out.reserve(items.size());
   std::size_t seen = 0;
-  while (const dirent* e = ::readdir(d)) {
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+  for (TFolderItem& item : items) {
+    if (kinds == TDirEntryKinds::kFoldersOnly && item.kind != TFileKind::fkFolder) continue;
     TDirEntry entry;
-    entry.raw = n;
-    unsigned char type = e->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat st;
-      if (::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_CHR;
-    }
-    if (kinds == TDirEntryKinds::kFoldersOnly && type != DT_DIR) continue;
-    entry.is_dir = type == DT_DIR;
-    entry.is_link = type == DT_LNK;
-    entry.is_regular = type == DT_REG;
+    entry.is_dir = item.kind == TFileKind::fkFolder;
+    entry.is_link = item.kind == TFileKind::fkLink;
+    entry.is_regular = item.kind == TFileKind::fkRegular;
+    entry.raw = std::move(item.name);
     entry.name = FromSysPath(entry.raw);
     entry.upper = UpperOf(entry.name);
     out.push_back(std::move(entry));
     if (++seen % 512 == 0) MyYieldProcess();
   }
-  if (dir_fd) *dir_fd = ::fcntl(dfd, F_DUPFD_CLOEXEC, 0);
-  ::closedir(d);
   std::sort(out.begin(), out.end(), [](const TDirEntry& a, const TDirEntry& b) {
     return a.upper != b.upper ? a.upper < b.upper : a.name < b.name;
   });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -23,9 +24,9 @@ enum class TDirEntryKinds : Byte { kAll, kFoldersOnly };
 
 // The entries of folder other than "." and "..", sorted (with kFoldersOnly
 // only its real folders).  False when the folder cannot be opened.  With
-// dir_fd, the folder stays open for fstatat on its entries and the caller
-// closes *dir_fd.  Calls the yield hook every few hundred entries.
+// dir, the folder stays open there, for TFileSystem::StatusAt on its
+// entries.  Calls the yield hook every few hundred entries.
 bool ReadDirectory(const string& folder, std::vector<TDirEntry>& out,
-                   TDirEntryKinds kinds = TDirEntryKinds::kAll, int* dir_fd = nullptr);
+                   TDirEntryKinds kinds = TDirEntryKinds::kAll, TFileHandle* dir = nullptr);
 
 }  // namespace cv

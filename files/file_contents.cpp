@@ -1,14 +1,11 @@
 // Content types of files and buffers (declared in file_utils.h).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "files/file_names.h"
 #include "files/file_utils.h"
+#include "platform/file_system.h"
 #include "services/my_kpsmall.h"
 
 namespace cv {
@@ -151,38 +148,24 @@ TFileContentsSet Thorough(const ContentScanner& sc) {
   return sc.Utf8Verdict() ? FileContentsBit(_UTF8) : FileContentsBit(_8_bit);
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Streams the file through a scanner (all of it, or its first max bytes);
 // false when it cannot be opened or read.
 bool ScanFile(const string& filename, ContentScanner& sc, std::uint64_t max) {
   const std::string p = SysPath(filename);
   if (p.empty()) return false;
-  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  TFileSystem& fs = FileSystem();
+  TFileHandle fd;
+  if (fd.Open(fs, p, ofRead) != 0) return false;
+  TFileStat st;
+  if (fs.FileStatus(fd.get(), st) != 0 || st.IsFolder()) return false;
   constexpr std::size_t kBlock = 1 << 16;
   std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[kBlock]);
   while (sc.total() < max) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, max - sc.total()));
-    const ssize_t r = ::read(fd.get(), buf.get(), want);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    sc.Feed(buf.get(), static_cast<std::size_t>(r));
+    std::size_t got = 0;
+    if (fs.Read(fd.get(), buf.get(), want, got) != 0) return false;
+    if (got == 0) break;
+    sc.Feed(buf.get(), got);
     if (sc.total() >= (1u << 20)) MyYieldProcess();
   }
   return true;

@@ -1,8 +1,10 @@
 // Whole-file operations that never leave a half-written file behind.
 //
-// Every write goes to a temporary file in the target's folder, is flushed to
-// the disk, and only then renamed over the target: a full disk, a read-only
-// folder or an interrupted copy leaves the old target as it was.
+// Every write is a safe replacement (platform/file_system.h): a temporary
+// file in the target's folder, flushed to the disk and only then renamed over
+// the target, so a full disk, a read-only folder or an interrupted copy
+// leaves the old target as it was.  A link is written through to the file
+// it names; a folder, device or pipe is never replaced.
 #pragma once
 
 #include <sys/types.h>

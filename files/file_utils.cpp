@@ -1,9 +1,6 @@
 #include "files/file_utils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include "files/file_ops.h"
 #include "files/file_resource_strings.h"
 #include "services/my_kpsmall.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/sysutils.h"
@@ -174,18 +172,17 @@ bool ReadOnlyFolderW(const string& dir) {
 bool IsDirectoryWriteable(const string& dir) {
   const std::string d = SysPath(dir);
   if (d.empty()) return false;
-  int fd = ::open(d.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  TFileSystem& fs = FileSystem();
+  TFileHandle probe;
+  int err = probe.Open(fs, d, ofReadWrite | ofAnonymous, 0600);
+  if (err == 0) return true;
+  if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) return false;
   // A file system without anonymous files: a uniquely named one, removed at once.
-  std::string tmpl = (d.back() == '/' ? d : d + "/") + ".cv_chk_XXXXXX";
-  fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  ::unlink(tmpl.c_str());
-  ::close(fd);
+  int fd = -1;
+  std::string made;
+  if (fs.MakeTemporary((d.back() == '/' ? d : d + "/") + ".cv_chk_", fd, made) != 0) return false;
+  probe = TFileHandle(fs, fd);
+  fs.Unlink(made);
   return true;
 }
 
@@ -218,10 +215,7 @@ bool OKToOverwriteWithBackup(const string& name) {
 bool OKToDeleteFile(const string& name) {
   if (!DriveAndFileExist(name)) return true;
   if (Ask(Format(_CVDeleteXQ, {name}), _CVConfirmation, MB_OKCANCEL | MB_ICONQUESTION) != files_text::IDOK) return false;
-  if (::unlink(SysPath(name).c_str()) != 0) {
-    const int e = errno;
-    throw EOSError(e, Utf16ToUtf8(SysErrorMessage(e)));
-  }
+  if (const int e = FileSystem().Unlink(SysPath(name))) throw EOSError(e, Utf16ToUtf8(SysErrorMessage(e)));
   return true;
 }
 
@@ -231,13 +225,12 @@ bool ProceedIfLittleDiskSpace(const string& path, UInt64 needed) {
   if (path.empty()) return false;
   // The nearest existing folder of path tells the volume.
   string probe = path;
-  struct statvfs vfs;
-  while (::statvfs(SysPath(probe).c_str(), &vfs) != 0) {
+  UInt64 free_bytes = 0;
+  while (FileSystem().FreeSpace(SysPath(probe), free_bytes) != 0) {
     const string up = ExtractFileDir(ExcludeTrailingPathDelimiter(probe));
     if (up.empty() || up == probe) return true;
     probe = up;
   }
-  const UInt64 free_bytes = static_cast<UInt64>(vfs.f_bavail) * vfs.f_frsize;
   if (free_bytes >= needed) return true;
   const string text = Format(_CVOnlyMbSpaceOnDriveDProceed,
                              {static_cast<long long>(free_bytes / 1048576), path});

@@ -1,10 +1,5 @@
 #include "files/peruse_dir.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <ctime>
@@ -20,6 +15,7 @@
 #include "lists/useful_classes_base.h"
 #include "lists/zip/zip_archive.h"
 #include "platform/coding.h"
+#include "platform/file_system.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 #include "search/words/wide_masks.h"
@@ -280,7 +276,7 @@ void TFolderful::fSetAFullName(Integer i, const string& name) {
   TMySearchRecHolder* h = fThisList ? fThisList->Holder(i) : nullptr;
   if (h == nullptr) return;
   const string old = fDirname + h->data.ShortName;
-  if (::renameat2(AT_FDCWD, SysPath(old).c_str(), AT_FDCWD, SysPath(name).c_str(), RENAME_NOREPLACE) != 0)
+  if (FileSystem().RenameNoReplace(SysPath(old), SysPath(name)) != 0)
     throw EFileRenameError(Format(u"cannot rename %s", {old}));
   h->data.ShortName = ExtractFileName(name);
 }
@@ -390,14 +386,9 @@ bool TPeruseDir::HandleAllFilesIn(const string& dir, TMySearchRecList* list) {
     if (keeping_log) AddToLogFile(Format(u"searching %s for %s", {dir, fFilemaskStr}));
     const string folder = IncludeTrailingPathDelimiter(dir);
     std::vector<TDirEntry> entries;
-    int dfd = -1;
-    if (!ReadDirectory(folder, entries, TDirEntryKinds::kAll, &dfd)) return false;
-    struct CloseFd {
-      int fd;
-      ~CloseFd() {
-        if (fd >= 0) ::close(fd);
-      }
-    } closer{dfd};
+    TFileHandle dir_handle;
+    if (!ReadDirectory(folder, entries, TDirEntryKinds::kAll, &dir_handle)) return false;
+    TFileSystem& fs = dir_handle.fs();
 
     if (fExamineZips) {
       const std::size_t dot = fFilemaskStr.find(u'.');
@@ -425,10 +416,10 @@ bool TPeruseDir::HandleAllFilesIn(const string& dir, TMySearchRecList* list) {
           MyYieldProcess();
           continue;
         }
-        struct stat st;
-        if (::fstatat(dfd, e.raw.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode)) continue;  // a link to a folder
-        Integer attr = S_ISREG(st.st_mode) ? faArchive : faSysFile;
-        if ((st.st_mode & 0222) == 0) attr |= faReadOnly;
+        TFileStat st;
+        if (fs.StatusAt(dir_handle.get(), e.raw, st, true) != 0 || st.IsFolder()) continue;  // a link to a folder
+        Integer attr = st.IsRegular() ? faArchive : faSysFile;
+        if ((st.mode & 0222) == 0) attr |= faReadOnly;
         if (e.name[0] == u'.') attr |= faHidden;
         if (((attr & faSysFile) && !fAcceptSystemFiles) || ((attr & faHidden) && !fAcceptHiddenFiles) ||
             (fCheckingMACOS_files && IsDot_UnderscoreFile(e.name))) {
@@ -439,11 +430,11 @@ bool TPeruseDir::HandleAllFilesIn(const string& dir, TMySearchRecList* list) {
         if (HasExcludedExtension(e.name)) continue;
         if (!fTreatZipsLikeAnyOtherFile && fIsAZipfile(e.name)) continue;
         TMySearchRec r;
-        r.Size = ClampedSize(st.st_size);
+        r.Size = ClampedSize(st.size);
         r.Attr = attr;
         r.ShortName = e.name;
         r.Number_Within_Zip = 0;
-        r.DateTime = LocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        r.DateTime = LocalDateTime(st.mtime_sec, st.mtime_nsec);
         if (OnCheckFileAcceptable && !OnCheckFileAcceptable(r, false)) {
           if (keeping_log) AddToLogFile(Format(u"ignoring %s (%d)", {e.name, attr}));
           continue;

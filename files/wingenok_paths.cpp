@@ -1,8 +1,6 @@
 #include "files/wingenok_paths.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "files/file_utils.h"
 #include "services/my_kpsmall.h"
 #include "services/wingenok.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/sysutils.h"
@@ -75,27 +74,25 @@ std::vector<TMountInfo> AllMounts() {
 }
 
 UInt64 FreeBytes(const string& root, bool& ok) {
-  struct statvfs v;
-  ok = ::statvfs(SysPath(root).c_str(), &v) == 0;
-  return ok ? static_cast<UInt64>(v.f_bavail) * v.f_frsize : 0;
+  UInt64 bytes = 0;
+  ok = FileSystem().FreeSpace(SysPath(root), bytes) == 0;
+  return ok ? bytes : 0;
 }
 
 // The whole disk of a partition source ("/dev/sdb1" -> "sdb").
 std::string BlockDiskOf(const string& source) {
   const std::string s = SysPath(source);
   if (s.rfind("/dev/", 0) != 0) return {};
-  char resolved[PATH_MAX];
-  std::string dev = ::realpath(s.c_str(), resolved) ? std::string(resolved) : s;
+  TFileSystem& fs = FileSystem();
+  std::string dev;
+  if (fs.RealPath(s, dev) != 0) dev = s;
   dev = dev.substr(dev.rfind('/') + 1);
   // /sys/class/block/<part>/.. is the disk for a partition.
-  char link[PATH_MAX];
   const std::string cls = "/sys/class/block/" + dev;
-  const ssize_t n = ::readlink(cls.c_str(), link, sizeof link - 1);
-  if (n <= 0) return dev;
-  link[n] = 0;
-  std::string target(link);
-  struct stat st;
-  if (::stat((cls + "/partition").c_str(), &st) == 0) {
+  std::string target;
+  if (fs.ReadLink(cls, target) != 0 || target.empty()) return dev;
+  TFileStat st;
+  if (fs.Status(cls + "/partition", st) == 0) {
     target = target.substr(0, target.rfind('/'));
     return target.substr(target.rfind('/') + 1);
   }
@@ -210,10 +207,10 @@ TMountInfo VolumeOf(const string& path) {
 bool IsMountRoot(const string& path) {
   const string p = ExcludeTrailingPathDelimiter(ExpandFileName(path));
   if (p == u"/") return true;
-  struct stat here, up;
+  TFileStat here, up;
   const std::string sp = SysPath(p);
-  if (::stat(sp.c_str(), &here) == 0 && ::stat((sp + "/..").c_str(), &up) == 0 &&
-      (here.st_dev != up.st_dev || here.st_ino == up.st_ino))
+  if (FileSystem().Status(sp, here) == 0 && FileSystem().Status(sp + "/..", up) == 0 &&
+      (here.device != up.device || here.inode == up.inode))
     return true;
   for (const TMountInfo& m : AllMounts())
     if (m.mount_point == p) return true;
@@ -239,9 +236,9 @@ bool IsRemovableVolume(const TMountInfo& m) {
 bool IsUSBVolume(const TMountInfo& m) {
   const std::string disk = BlockDiskOf(m.source);
   if (disk.empty()) return false;
-  char resolved[PATH_MAX];
-  if (::realpath(("/sys/block/" + disk).c_str(), resolved) == nullptr) return false;
-  return std::string(resolved).find("/usb") != std::string::npos;
+  std::string resolved;
+  if (FileSystem().RealPath("/sys/block/" + disk, resolved) != 0) return false;
+  return resolved.find("/usb") != std::string::npos;
 }
 
 bool ValidDrive(const string& root) {
@@ -299,12 +296,12 @@ string VolumeID(const string& root) {
   const TMountInfo m = VolumeOf(root);
   string label;
   std::vector<TDirEntry> labels;
-  char want[PATH_MAX];
-  if (!m.source.empty() && ::realpath(SysPath(m.source).c_str(), want) != nullptr &&
+  std::string want;
+  if (!m.source.empty() && FileSystem().RealPath(SysPath(m.source), want) == 0 &&
       ReadDirectory(u"/dev/disk/by-label", labels)) {
     for (const TDirEntry& e : labels) {
-      char got[PATH_MAX];
-      if (::realpath(("/dev/disk/by-label/" + e.raw).c_str(), got) != nullptr && std::string(got) == want) {
+      std::string got;
+      if (FileSystem().RealPath("/dev/disk/by-label/" + e.raw, got) == 0 && got == want) {
         label = FromSysPath(Unescape(e.raw));
         // udev writes blanks and other characters as \x20 and so on.
         string clean;
@@ -415,8 +412,8 @@ string FormattedFNAsParameter(const string& s) { return DriveAndFileExist(s) ? u
 string ExpandFileName(const string& path) {
   string full = path;
   if (full.empty() || full[0] != u'/') {
-    char cwd[PATH_MAX];
-    const string here = ::getcwd(cwd, sizeof cwd) ? FromSysPath(cwd) : string(u"/");
+    std::string cwd;
+    const string here = FileSystem().CurrentFolder(cwd) == 0 ? FromSysPath(cwd) : string(u"/");
     full = IncludeTrailingPathDelimiter(here) + full;
   }
   std::vector<std::u16string_view> parts;
@@ -508,7 +505,7 @@ bool FolderIsEmpty(const string& folder) {
 bool RemovedEmptyFolder(const string& folder) {
   if (!DriveAndFolderExist(folder) || !FolderIsEmpty(folder)) return true;
   if (IsMountRoot(folder)) return false;
-  return ::rmdir(SysPath(ExcludeTrailingPathDelimiter(folder)).c_str()) == 0;
+  return FileSystem().RemoveFolder(SysPath(ExcludeTrailingPathDelimiter(folder))) == 0;
 }
 
 std::unique_ptr<TStringList> RemoveAllEmptyFolders(const string& folder) {
@@ -594,13 +591,10 @@ Integer DeleteAllFilesOn(const string& folder, std::u16string_view ext, const st
     const string& f = files[i];
     if (move_instead) {
       if (CopyAFile(f, IncludeTrailingPathDelimiter(target) + ExtractFileName(f)) &&
-          ::unlink(SysPath(f).c_str()) == 0)
+          FileSystem().Unlink(SysPath(f)) == 0)
         ++done;
     } else {
-      if (::unlink(SysPath(f).c_str()) != 0) {
-        const int e = errno;
-        throw EOSError(e, Utf16ToUtf8(SysErrorMessage(e)));
-      }
+      if (const int e = FileSystem().Unlink(SysPath(f))) throw EOSError(e, Utf16ToUtf8(SysErrorMessage(e)));
       ++done;
     }
   }

@@ -1,8 +1,6 @@
 // File streams with checksums, pointer and short strings, zip members as text.
 #include "lists/my_filestream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "lists/zip/zip_archive.h"
 #include "lists/zip_utils.h"
 #include "platform/coding.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
 #include "text/bare_assemb.h"
@@ -56,8 +55,8 @@ Integer TMyCheckSumFileStream::GetChecksum() {
 }
 
 Integer CheckSumOfAFile(const string& file_name) {
-  struct stat st;
-  if (::stat(Utf16ToUtf8(file_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  TFileStat st;
+  if (FileSystem().Status(Utf16ToUtf8(file_name), st) != 0 || !st.IsRegular()) return 0;
   TMyCheckSumFileStream f(file_name, fmOpenRead | fmShareDenyNone);
   return f.GetChecksum();
 }
@@ -215,10 +214,10 @@ string ZipTempFolder(const string& base) {
   }
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   const std::string folder = root + "/cvane7-" + std::to_string(::getuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return string();
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0)
+  TFileSystem& fs = FileSystem();
+  if (const int err = fs.MakeFolder(folder, 0700); err != 0 && err != EEXIST) return string();
+  TFileStat st;
+  if (fs.Status(folder, st, false) != 0 || !st.IsFolder() || st.owner != ::getuid() || (st.mode & 077) != 0)
     return string();
   return Utf8ToUtf16(folder);
 }
@@ -230,7 +229,8 @@ string OpenedAZipFileToTempDir(const string& zipname, Integer n, const string& b
   const std::string path8 = Utf16ToUtf8(path);
   // The old file goes first, so a failure below never leaves stale text to
   // be taken for this member's.
-  if (::unlink(path8.c_str()) != 0 && errno != ENOENT) return string();
+  TFileSystem& fs = FileSystem();
+  if (const int err = fs.Unlink(path8); err != 0 && err != ENOENT) return string();
   std::string bytes;
   {
     TZipArchiveReader zip(zipname);
@@ -238,19 +238,11 @@ string OpenedAZipFileToTempDir(const string& zipname, Integer n, const string& b
   }
   std::string out("\xFF\xFE");
   PutUtf16(out, DecodeMemberText(bytes));
-  const int fd = ::open(path8.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return string();
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t w = ::write(fd, out.data() + done, out.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
-  }
-  const bool ok = done == out.size() && ::close(fd) == 0;
-  if (!ok) {
-    if (done != out.size()) ::close(fd);
-    ::unlink(path8.c_str());
+  TFileHandle h;
+  if (h.Open(fs, path8, ofWrite | ofCreate | ofExclusive | ofNoFollow, 0600) != 0) return string();
+  const bool written = fs.WriteAll(h.get(), out.data(), out.size()) == 0;
+  if (h.Close() != 0 || !written) {
+    fs.Unlink(path8);
     return string();
   }
   return path;

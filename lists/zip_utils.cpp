@@ -1,8 +1,7 @@
 // Naming rules for files inside zip archives.
 #include "lists/zip_utils.h"
 
-#include <sys/stat.h>
-
+#include "platform/file_system.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -43,8 +42,8 @@ std::size_t SplitPoint(std::u16string_view name, std::u16string_view marker) {
 }
 
 bool FileExists(std::u16string_view name) {
-  struct stat st;
-  return !name.empty() && ::stat(Utf16ToUtf8(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  TFileStat st;
+  return !name.empty() && FileSystem().Status(Utf16ToUtf8(name), st) == 0 && st.IsRegular();
 }
 
 }  // namespace

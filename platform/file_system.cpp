@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -224,6 +225,10 @@ class TPosixFileSystem final : public TFileSystem {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
   }
 
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : LastError();
+  }
+
   int Unlink(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : LastError(); }
 
   int MakeFolder(const std::string& path, unsigned mode) override {
@@ -246,6 +251,20 @@ class TPosixFileSystem final : public TFileSystem {
     if (::statvfs(path.c_str(), &v) != 0) return LastError();
     bytes = static_cast<UInt64>(v.f_bavail) * v.f_frsize;
     return 0;
+  }
+
+  int CurrentFolder(std::string& path) override {
+    std::string buf(256, '\0');
+    for (;;) {
+      if (::getcwd(buf.data(), buf.size()) != nullptr) {
+        buf.resize(std::char_traits<char>::length(buf.c_str()));
+        path = std::move(buf);
+        return 0;
+      }
+      if (errno != ERANGE) return LastError();
+      if (buf.size() >= (std::size_t(1) << 20)) return ENAMETOOLONG;
+      buf.resize(buf.size() * 2);
+    }
   }
 
   unsigned NewFileMode() override {

@@ -118,6 +118,8 @@ class TFileSystem {
   virtual int RealPath(const std::string& path, std::string& resolved) = 0;
   virtual int Link(const std::string& existing, const std::string& new_name) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // As Rename, but fails with EEXIST rather than replace an existing to.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
   virtual int MakeFolder(const std::string& path, unsigned mode) = 0;
   virtual int RemoveFolder(const std::string& path) = 0;
@@ -125,6 +127,8 @@ class TFileSystem {
   virtual int SetWriteTime(const std::string& path, Int64 sec, long nsec) = 0;
   // Bytes an unprivileged user may still write on the volume holding path.
   virtual int FreeSpace(const std::string& path, UInt64& bytes) = 0;
+  // The process's current folder (absolute).
+  virtual int CurrentFolder(std::string& path) = 0;
   // The permission bits a new file gets: 0666 less the process's umask.
   virtual unsigned NewFileMode() = 0;
 

@@ -14,6 +14,7 @@ Usage: check_includes.py SOURCE_DIR [--verbose]
 Exit status 0 when every include is allowed, 1 otherwise (each fault printed).
 """
 import os
+import pathlib
 import re
 import sys
 
@@ -28,6 +29,10 @@ PACK_TARGETS = {'CV7GeneralRuntimePack1': 'Pack1', 'CV7GeneralRuntimePack2': 'Pa
                 'CV7AdvProgressBarPack': 'AdvProgressBarPack'}
 SKIP_DIRS = {'.git', 'build', '.ci'}
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def read_text(path):
+    return pathlib.Path(path).read_text(encoding='utf-8', errors='replace')
 
 
 def calls(text, name):
@@ -69,7 +74,7 @@ def main():
             continue
         rel = os.path.relpath(dirpath, root)
         rel = '' if rel == '.' else rel
-        text = open(os.path.join(dirpath, 'CMakeLists.txt'), encoding='utf-8').read()
+        text = read_text(os.path.join(dirpath, 'CMakeLists.txt'))
         for toks in calls(text, 'cv_module'):
             name = toks[0]
             pack = section(toks, 'PACK')
@@ -112,7 +117,7 @@ def main():
     faults = []
 
     def check(path, allowed_dirs, extra_ok=()):
-        text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
+        text = read_text(os.path.join(root, path))
         for m in INCLUDE_RE.finditer(text):
             inc = m.group(1)
             if '/' not in inc:

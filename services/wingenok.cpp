@@ -1,13 +1,12 @@
 #include "services/wingenok.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <ctime>
 #include <cstring>
 
 #include "core/logging_utilities.h"
 #include "core/resource_strings.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/utf.h"
@@ -139,10 +138,10 @@ string IntToDecStr(Integer n, const TFormatSettings& fs) { return IntToDecStr(st
 Single Int64ToSingle(Int64 n) { return static_cast<Single>(n); }
 
 TDateTime Compilation_DateTime() {
-  struct stat sb {};
-  if (stat(Utf16ToUtf8(ExecutablePath()).c_str(), &sb) != 0) return 0;
+  TFileStat sb;
+  if (FileSystem().Status(Utf16ToUtf8(ExecutablePath()), sb) != 0) return 0;
   // Local time, as the file's time stamp is shown to the user.
-  const time_t t = sb.st_mtime;
+  const time_t t = static_cast<time_t>(sb.mtime_sec);
   struct tm lt {};
   localtime_r(&t, &lt);
   return UnixToDateTime(static_cast<Int64>(t) + lt.tm_gmtoff);

@@ -114,6 +114,10 @@ class TFaultyFileSystem : public TFileSystem {
     if (int e = Hit("Rename")) return e;
     return real_.Rename(from, to);
   }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (int e = Hit("RenameNoReplace")) return e;
+    return real_.RenameNoReplace(from, to);
+  }
   int Unlink(const std::string& path) override {
     if (int e = Hit("Unlink")) return e;
     return real_.Unlink(path);
@@ -133,6 +137,10 @@ class TFaultyFileSystem : public TFileSystem {
   int FreeSpace(const std::string& path, UInt64& bytes) override {
     if (int e = Hit("FreeSpace")) return e;
     return real_.FreeSpace(path, bytes);
+  }
+  int CurrentFolder(std::string& path) override {
+    if (int e = Hit("CurrentFolder")) return e;
+    return real_.CurrentFolder(path);
   }
   unsigned NewFileMode() override { return real_.NewFileMode(); }
 

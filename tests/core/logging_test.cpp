@@ -14,6 +14,8 @@
 
 #include "core/my_types_mini.h"
 #include "platform/utf.h"
+#include "tests/faulty_file_system.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -23,9 +25,7 @@ namespace fs = std::filesystem;
 class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/cv_log_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(scratch_.ok());
     path_ = dir_ / "corvane.log";
     SetLogFilename(Utf8ToUtf16(path_.string()));
     keeping_log = true;
@@ -35,8 +35,6 @@ class LogTest : public ::testing::Test {
     keeping_log = false;
     SetLogFilename(u"");
     current_tool_var = tt_shell;
-    chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
   }
 
   std::string Bytes() const {
@@ -57,7 +55,8 @@ class LogTest : public ::testing::Test {
     return t;
   }
 
-  fs::path dir_;
+  testing_support::ScratchDir scratch_{"cv_log_test_"};
+  fs::path dir_ = scratch_.path();
   fs::path path_;
 };
 
@@ -108,6 +107,39 @@ TEST_F(LogTest, AWriteFailureSwitchesLoggingOff) {
   chmod(dir_.c_str(), 0700);
   AddToLogFile(u"not attempted");
   EXPECT_FALSE(fs::exists(path_));
+}
+
+// The log is created whole (mark and first entry) whichever way the file
+// system lets it be made: aside and linked, or in place.
+TEST_F(LogTest, CreatedWholeWithoutSideFilesOrLinks) {
+  const struct {
+    const char* call;
+    int err;
+  } cases[] = {{"", 0}, {"MakeTemporary", EACCES}, {"Link", EPERM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    fs::remove(path_);
+    keeping_log = true;
+    {
+      testing_support::TFaultyFileSystem faulty;
+      if (*c.call) faulty.Fail(c.call, c.err);
+      AddToLogFile(u"first");
+      AddToLogFile(u"second");
+    }
+    EXPECT_TRUE(keeping_log);
+    EXPECT_EQ(Text(), u"(CV7): first\r\n(CV7): second\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+  // A write that fails switches logging off and leaves no side file.
+  fs::remove(path_);
+  keeping_log = true;
+  {
+    testing_support::TFaultyFileSystem faulty;
+    faulty.Fail("Write", ENOSPC);
+    AddToLogFile(u"lost");
+  }
+  EXPECT_FALSE(keeping_log);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
 }
 
 TEST_F(LogTest, ClearLogFileStartsANewSection) {

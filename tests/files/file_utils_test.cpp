@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/utf.h"
 #include "tests/files/small_tmpfs.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -36,16 +37,8 @@ std::string Shell(const std::string& cmd) {
 
 class FileUtils : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/cv_fu_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    SetMessageBoxHandler(nullptr);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
+  void TearDown() override { SetMessageBoxHandler(nullptr); }
   string Name(const std::string& leaf) const { return Utf8ToUtf16(dir_ + "/" + leaf); }
   void Put(const std::string& leaf, std::string_view bytes) { ASSERT_TRUE(WriteFileAtomically(Name(leaf), bytes)); }
   std::string Get(const std::string& leaf) {
@@ -53,7 +46,8 @@ class FileUtils : public ::testing::Test {
     ReadWholeFile(Name(leaf), b);
     return b;
   }
-  std::string dir_;
+  testing_support::ScratchDir scratch_{"cv_fu_"};
+  std::string dir_ = scratch_.path();
 };
 
 // The answers a test gives to the questions, in order, and what was asked.

@@ -11,6 +11,7 @@
 #include "files/file_ops.h"
 #include "platform/sysutils.h"
 #include "tests/files/small_tmpfs.h"
+#include "tests/test_support.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -21,17 +22,10 @@ namespace fs = std::filesystem;
 class IniFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/cv_ini_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(scratch_.ok());
     MEMINI_include_checklistbox_checkeds = false;
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-    MEMINI_include_checklistbox_checkeds = false;
-  }
+  void TearDown() override { MEMINI_include_checklistbox_checkeds = false; }
   string Name(const char* leaf) const { return Utf8ToUtf16(dir_ + "/" + leaf); }
   static std::string Bytes(const string& name) {
     std::string b;
@@ -47,7 +41,8 @@ class IniFiles : public ::testing::Test {
     }
     ASSERT_TRUE(WriteFileAtomically(name, bytes));
   }
-  std::string dir_;
+  testing_support::ScratchDir scratch_{"cv_ini_"};
+  std::string dir_ = scratch_.path();
 };
 
 // What Python's configparser makes of a file, as "section|key|value" lines.

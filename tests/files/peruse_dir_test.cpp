@@ -15,6 +15,7 @@
 
 #include "files/file_names.h"
 #include "platform/utf.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -64,20 +65,13 @@ std::set<std::string> Walk(TPeruseDir& w, const std::string& root, std::vector<s
 
 class Walker : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/cv_walk_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
   void Touch(const std::string& leaf, const std::string& text = "x") {
     fs::create_directories(fs::path(dir_ + "/" + leaf).parent_path());
     std::ofstream(dir_ + "/" + leaf) << text;
   }
-  std::string dir_;
+  testing_support::ScratchDir scratch_{"cv_walk_"};
+  std::string dir_ = scratch_.path();
 };
 
 TEST(WalkerOnARealTree, FindsWhatFindFinds) {

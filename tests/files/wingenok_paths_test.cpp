@@ -14,6 +14,7 @@
 #include "services/wingenok.h"
 #include "platform/process.h"
 #include "platform/utf.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -22,23 +23,16 @@ namespace fs = std::filesystem;
 
 class Folders : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/cv_paths_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    SetMessageBoxHandler(nullptr);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
+  void TearDown() override { SetMessageBoxHandler(nullptr); }
   void Touch(const std::string& leaf) {
     fs::create_directories(fs::path(dir_ + "/" + leaf).parent_path());
     std::ofstream(dir_ + "/" + leaf) << "x";
   }
   void MkDir(const std::string& leaf) { fs::create_directories(dir_ + "/" + leaf); }
   string N(const std::string& leaf = "") const { return Utf8ToUtf16(leaf.empty() ? dir_ : dir_ + "/" + leaf); }
-  std::string dir_;
+  testing_support::ScratchDir scratch_{"cv_paths_"};
+  std::string dir_ = scratch_.path();
 };
 
 std::vector<std::string> g_asked;

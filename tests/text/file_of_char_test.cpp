@@ -1,0 +1,62 @@
+#include "text/file_of_char.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/classes.h"
+#include "platform/sysutils.h"
+#include "tests/faulty_file_system.h"
+#include "tests/test_support.h"
+
+namespace cv {
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::TFaultyFileSystem;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A write or close that fails is reported, never taken for success.
+TEST(FileOfChar, FailuresRaise) {
+  const struct {
+    const char* call;
+    int err;
+  } cases[] = {{"Open", EACCES}, {"FileStatus", EIO}, {"Write", ENOSPC}, {"Close", EDQUOT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    ScratchDir dir;
+    std::ofstream(dir.Path("ansi.txt")) << "top\r\n";
+    TStringList lines;
+    lines.Add(u"x");
+    TFaultyFileSystem faulty;
+    faulty.Fail(c.call, c.err);
+    try {
+      AddToFileOfChar(dir.UPath("uni.txt"), u"ab");
+      ADD_FAILURE() << "no error";
+    } catch (const EOSError& e) {
+      EXPECT_EQ(e.code(), c.err);
+    }
+    if (std::string(c.call) != "FileStatus") EXPECT_THROW(AnsiAppendToTextFile(dir.UPath("ansi.txt"), lines), EOSError);
+  }
+}
+
+TEST(FileOfChar, AppendsAfterTheLastWholeUnit) {
+  ScratchDir dir;
+  std::ofstream(dir.Path("odd.txt"), std::ios::binary) << std::string("\xFF\xFE" "a\0b", 5);
+  TFaultyFileSystem faulty;
+  faulty.SetMaxTransfer(1);  // every write goes out a byte at a time
+  AddToFileOfChar(dir.UPath("odd.txt"), u"c");
+  EXPECT_EQ(Slurp(dir.Path("odd.txt")), std::string("\xFF\xFE" "a\0c\0", 6));
+}
+
+}  // namespace
+}  // namespace cv
