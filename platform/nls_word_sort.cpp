@@ -2,11 +2,15 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
 #include <unicode/unorm2.h>
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,11 +52,78 @@ constexpr char16_t kTurkicRules[] =
 
 constexpr Cardinal kCollatorFlags = NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_STRINGSORT | SORT_DIGITSASNUMBERS;
 
-UCollator* WordSortCollator(LCID lcid, Cardinal flags) {
-  static std::map<std::pair<LCID, Cardinal>, CollatorPtr> cache;
+// A collator with a table of its weights for ASCII.  Each ASCII character
+// that has exactly one collation element (and starts no contraction) gets
+// its rank among them (0 when ICU ignores it), so that texts made only of
+// such characters can be compared without ICU; the others are marked slow.
+struct WordSorter {
+  CollatorPtr coll;
+  std::uint16_t rank[128] = {};
+  bool slow[128] = {};
+};
+
+void BuildAsciiTable(WordSorter& w) {
+  UCollator* coll = w.coll.get();
+  UErrorCode status = U_ZERO_ERROR;
+  USet* contractions = uset_openEmpty();
+  ucol_getContractionsAndExpansions(coll, contractions, nullptr, true, &status);
+  std::vector<std::pair<std::string, int>> keys;
+  uint8_t empty_key[64];
+  const int32_t empty_len = ucol_getSortKey(coll, nullptr, 0, empty_key, sizeof empty_key);
+  for (int c = 0; c < 128; ++c) {
+    const UChar u = static_cast<UChar>(c);
+    UErrorCode st = U_ZERO_ERROR;
+    UCollationElements* it = ucol_openElements(coll, &u, 1, &st);
+    int elements = 0;
+    if (U_SUCCESS(st)) {
+      for (int32_t ce; (ce = ucol_next(it, &st)) != UCOL_NULLORDER && U_SUCCESS(st);)
+        if (ce != 0) ++elements;
+      ucol_closeElements(it);
+    }
+    if (elements > 1 || U_FAILURE(st)) w.slow[c] = true;
+    uint8_t key[64];
+    const int32_t len = ucol_getSortKey(coll, &u, 1, key, sizeof key);
+    if (len <= 0 || len > static_cast<int32_t>(sizeof key)) {
+      w.slow[c] = true;
+      continue;
+    }
+    if (len == empty_len && std::memcmp(key, empty_key, static_cast<std::size_t>(len)) == 0) continue;  // rank 0
+    keys.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(len)), c);
+  }
+  // Slow: a character of a contraction (or prefix context) made only of
+  // ASCII, which a plain ASCII text could meet.
+  for (int32_t i = 0, n = uset_getItemCount(contractions); i < n; ++i) {
+    UChar32 lo, hi;
+    UChar str[32];
+    UErrorCode st = U_ZERO_ERROR;
+    const int32_t len = uset_getItem(contractions, i, &lo, &hi, str, 32, &st);
+    if (U_FAILURE(st) || len < 2) continue;
+    bool ascii = true;
+    for (int32_t k = 0; k < len; ++k) ascii = ascii && str[k] < 128;
+    if (ascii)
+      for (int32_t k = 0; k < len; ++k) w.slow[str[k]] = true;
+  }
+  uset_close(contractions);
+  std::sort(keys.begin(), keys.end());
+  std::uint16_t r = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i == 0 || keys[i].first != keys[i - 1].first) ++r;
+    w.rank[keys[i].second] = r;
+  }
+}
+
+const WordSorter* WordSortCollator(LCID lcid, Cardinal flags) {
+  static std::map<std::pair<LCID, Cardinal>, std::unique_ptr<WordSorter>> cache;
+  static const WordSorter* last = nullptr;
+  static std::pair<LCID, Cardinal> last_key;
   flags &= kCollatorFlags;
   const auto key = std::make_pair(lcid, flags);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  if (last != nullptr && last_key == key) return last;
+  if (auto it = cache.find(key); it != cache.end()) {
+    last_key = key;
+    last = it->second.get();
+    return last;
+  }
 
   std::u16string rules;
   const Word primary = PrimaryLangId(lcid);
@@ -72,18 +143,28 @@ UCollator* WordSortCollator(LCID lcid, Cardinal flags) {
 
   UErrorCode status = U_ZERO_ERROR;
   UParseError perr;
-  CollatorPtr coll(ucol_openRules(reinterpret_cast<const UChar*>(rules.data()), static_cast<int32_t>(rules.size()),
-                                  UCOL_ON, (flags & NORM_IGNORENONSPACE) ? UCOL_PRIMARY : UCOL_SECONDARY, &perr,
-                                  &status));
-  if (U_FAILURE(status)) coll.reset();
-  if (coll && (flags & NORM_IGNORESYMBOLS)) {
-    ucol_setAttribute(coll.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
-    ucol_setMaxVariable(coll.get(), UCOL_REORDER_CODE_CURRENCY, &status);
+  auto w = std::make_unique<WordSorter>();
+  w->coll.reset(ucol_openRules(reinterpret_cast<const UChar*>(rules.data()), static_cast<int32_t>(rules.size()),
+                               UCOL_ON, (flags & NORM_IGNORENONSPACE) ? UCOL_PRIMARY : UCOL_SECONDARY, &perr,
+                               &status));
+  if (U_FAILURE(status)) w->coll.reset();
+  if (w->coll && (flags & NORM_IGNORESYMBOLS)) {
+    ucol_setAttribute(w->coll.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
+    ucol_setMaxVariable(w->coll.get(), UCOL_REORDER_CODE_CURRENCY, &status);
   }
-  if (coll && (flags & SORT_DIGITSASNUMBERS)) ucol_setAttribute(coll.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-  if (U_FAILURE(status)) coll.reset();
-  UCollator* raw = coll.get();
-  cache.emplace(key, std::move(coll));
+  if (w->coll && (flags & SORT_DIGITSASNUMBERS))
+    ucol_setAttribute(w->coll.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+  if (U_FAILURE(status)) w->coll.reset();
+  if (w->coll) {
+    BuildAsciiTable(*w);
+    // Runs of digits compare by value: no table.
+    if (flags & SORT_DIGITSASNUMBERS)
+      for (int c = '0'; c <= '9'; ++c) w->slow[c] = true;
+  }
+  const WordSorter* raw = w->coll ? w.get() : nullptr;
+  cache.emplace(key, std::move(w));
+  last_key = key;
+  last = raw;
   return raw;
 }
 
@@ -295,13 +376,93 @@ int CompareSpecials(const std::vector<Special>& a, const std::vector<Special>& b
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// Texts made only of table characters: the four levels in one pass each,
+// with the same answers as the general way below.
+bool AllFast(const WordSorter& w, std::u16string_view s) {
+  for (char16_t c : s)
+    if (c >= 128 || w.slow[c]) return false;
+  return true;
+}
+
+bool AsciiSymbolLike(char16_t c) {
+  return c < 0x20 || c == 0x7F || c == u' ' || (c > 0x20 && c < 0x7F && !((c >= u'0' && c <= u'9') ||
+                                                                          ((c | 0x20) >= u'a' && (c | 0x20) <= u'z')));
+}
+
+int CompareFast(const WordSorter& w, Cardinal flags, std::u16string_view a, std::u16string_view b) {
+  const bool word_sort = !(flags & SORT_STRINGSORT);
+  const bool ignore_symbols = flags & NORM_IGNORESYMBOLS;
+  auto special = [&](char16_t c) { return word_sort && (c == u'\'' || c == u'-'); };
+  auto counted = [&](char16_t c) { return !special(c) && !(ignore_symbols && AsciiSymbolLike(c)); };
+  // 1: ranks of the characters ICU does not ignore.
+  {
+    std::size_t i = 0, j = 0;
+    while (true) {
+      while (i < a.size() && (special(a[i]) || w.rank[a[i]] == 0)) ++i;
+      while (j < b.size() && (special(b[j]) || w.rank[b[j]] == 0)) ++j;
+      if (i == a.size() || j == b.size()) {
+        if (i != a.size()) return 1;
+        if (j != b.size()) return -1;
+        break;
+      }
+      if (w.rank[a[i]] != w.rank[b[j]]) return w.rank[a[i]] < w.rank[b[j]] ? -1 : 1;
+      ++i, ++j;
+    }
+  }
+  // 2 and 3: every counted character has diacritic weight 0 and the same
+  // width; only the upper-case bit tells the case weights apart.
+  const bool ignore_case = flags & NORM_IGNORECASE;
+  std::size_t i = 0, j = 0, na = 0, nb = 0;
+  int case_order = 0;
+  while (true) {
+    while (i < a.size() && !counted(a[i])) ++i;
+    while (j < b.size() && !counted(b[j])) ++j;
+    if (i == a.size() || j == b.size()) break;
+    if (case_order == 0 && !ignore_case) {
+      const bool ua = a[i] >= u'A' && a[i] <= u'Z', ub = b[j] >= u'A' && b[j] <= u'Z';
+      if (ua != ub) case_order = ua ? 1 : -1;
+    }
+    ++i, ++j, ++na, ++nb;
+  }
+  for (; i < a.size(); ++i) na += counted(a[i]);
+  for (; j < b.size(); ++j) nb += counted(b[j]);
+  // Without NORM_IGNORENONSPACE the diacritic level (all 0) already puts the
+  // shorter list first; with it, the case weights decide before the length.
+  if (!(flags & NORM_IGNORENONSPACE) && na != nb) return na < nb ? -1 : 1;
+  if (case_order != 0) return case_order;
+  if (na != nb) return na < nb ? -1 : 1;
+  // 4: the hyphens and apostrophes.
+  if (!word_sort || ignore_symbols) return 0;
+  i = j = 0;
+  while (true) {
+    while (i < a.size() && !special(a[i])) ++i;
+    while (j < b.size() && !special(b[j])) ++j;
+    if (i == a.size() || j == b.size()) {
+      if (i != a.size()) return 1;
+      if (j != b.size()) return -1;
+      return 0;
+    }
+    if (i != j) return i < j ? 1 : -1;
+    if (a[i] != b[j]) return a[i] == u'-' ? 1 : -1;
+    ++i, ++j;
+  }
+}
+
 int ToCstr(int sign) { return sign < 0 ? CSTR_LESS_THAN : sign > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL; }
 
 }  // namespace
 
 int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
-  UCollator* coll = WordSortCollator(lcid, flags);
-  if (coll == nullptr) return ToCstr(a.compare(b));
+  const WordSorter* w = WordSortCollator(lcid, flags);
+  if (w == nullptr) return ToCstr(a.compare(b));
+  if (AllFast(*w, a) && AllFast(*w, b)) return ToCstr(CompareFast(*w, flags, a, b));
+  return WindowsWordSortCompareWithoutTable(lcid, flags, a, b);
+}
+
+int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
+  const WordSorter* w = WordSortCollator(lcid, flags);
+  if (w == nullptr) return ToCstr(a.compare(b));
+  UCollator* coll = w->coll.get();
   Prepared pa, pb;
   Prepare(a, flags, pa);
   Prepare(b, flags, pb);

@@ -38,5 +38,8 @@ namespace cv {
 // resolved (no LOCALE_USER_DEFAULT).  Never fails: without a collator the
 // code units are compared.
 int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b);
+// The same without the ASCII table that speeds up texts of plain ASCII
+// characters (for the tests that hold the two ways to one answer).
+int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b);
 
 }  // namespace cv

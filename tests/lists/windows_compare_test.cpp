@@ -6,11 +6,13 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "lists/pointer_utils.h"
 #include "platform/nls.h"
+#include "platform/nls_word_sort.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -111,6 +113,33 @@ TEST(WindowsCompare, CompareLCIDPcharIgnoringCase) {
     EXPECT_EQ(CompareLCIDPchar(LCID_EN_US, c.b, c.a), -c.want) << Utf16ToUtf8(c.b) << " / " << Utf16ToUtf8(c.a);
   }
   my_default_sort = saved;
+}
+
+// Texts of plain ASCII take a table-driven way; it gives the answers of the
+// general way for every locale and flag set, on random texts of letters,
+// digits, hyphens, apostrophes, symbols, spaces and controls.
+TEST(WindowsCompare, AsciiTableAgreesWithGeneralWay) {
+  const char16_t alphabet[] = u"aAbBzZ09-'- .!,;_\t\x01cChH";
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 2), length(0, 6);
+  auto random_text = [&] {
+    string s;
+    for (std::size_t n = length(rng); n > 0; --n) s += alphabet[pick(rng)];
+    return s;
+  };
+  const LCID lcids[] = {0x0409, 0x0407, 0x041F, 0x0411, 0x0405, 0x041D};
+  int checked = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const string a = random_text();
+    const string b = round % 3 == 0 ? a.substr(0, a.size() / 2) + random_text() : random_text();
+    for (LCID lcid : lcids)
+      for (Cardinal flags : kFlags) {
+        ASSERT_EQ(WindowsWordSortCompare(lcid, flags, a, b), WindowsWordSortCompareWithoutTable(lcid, flags, a, b))
+            << std::hex << lcid << " " << flags << " [" << Utf16ToUtf8(a) << "] [" << Utf16ToUtf8(b) << "]";
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 // A sort with the comparison is a strict weak order on real words: sorting
