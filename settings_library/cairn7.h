@@ -5,24 +5,29 @@
 // one TCairnSettingsRec (settings_record.h) for every tool of the suite.  All
 // other exports read or write one setting, or one group of settings, in that
 // record in place, so a value set in one process is read at once in all the
-// others.  Nothing is locked: the last writer wins, and a record copied while
-// another process writes it may be half old, half new.
+// others.  The last writer wins, but every read returns one whole write:
+// setters take turns (a write lock between processes, released by the kernel
+// should the writer be killed), and getters copy between two looks at the
+// record's sequence number, trying again when a write came between.  A write
+// cut short by a killed process is undone by the next comer.
 //
 // Region.  Its name is "cairn_compartilhar" + "7.0.0.100" + "fixed", made
 // private to the user (see shared_region.h).  The environment variable
 // CV_SETTINGS_REGION, when set and not empty, replaces that name; tests use it
 // so that parallel runs never share a region.  If the region cannot be
-// created or mapped, the process works on a private zero-filled record of its
-// own and writes one line to the log.  Before SetupCairnSharing, the exports
+// created or mapped -- its names taken by another user, say -- the process
+// works on a private zero-filled record of its own and writes one line to the
+// log (the log being off, as soon as SetLogging switches it on).  Before SetupCairnSharing, the exports
 // work on that private record too; no export ever fails for want of a record.
 //
 // Conventions at this boundary:
 // * Booleans are one byte (uint8_t 0 or 1; setters store the byte given).
 // * Texts are zero-terminated UTF-16 (char16_t).  A null text pointer passed
-//   in counts as the empty text.  Pointers returned by getters point into the
-//   shared record: any process may rewrite the text at any time, so callers
-//   copy it at once.  Every fixed text in the record holds a terminator inside
-//   its field.
+//   in counts as the empty text.  Pointers returned by getters point to a
+//   whole copy of the text, kept per thread, per getter and per slot, that the
+//   next call of the same getter for the same slot overwrites: callers copy it
+//   at once.  Every fixed text in the record holds a terminator inside its
+//   field.
 // * A setter returns true exactly when the stored value changed; it compares
 //   the value as it would be stored (texts cut to their field, folders
 //   normalised), so setting the same over-long text twice gives true, then

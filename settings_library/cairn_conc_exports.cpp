@@ -4,6 +4,7 @@
 
 #include "settings_library/cairn7.h"
 #include "settings_library/cairn_share.h"
+#include "settings_library/record_guard.h"
 
 using namespace cv;
 
@@ -11,15 +12,17 @@ namespace {
 
 TConcSettingsRec32& C() { return R().conc_settings; }
 
+// Changes are record writes and copies whole reads (record_guard.h).
 template <typename T>
 bool Set(T& field, T value) {
+  TRecordWrite w(field);
   if (field == value) return false;
   field = value;
   return true;
 }
 
 void GetWord(const char16_t (&field)[81], char16_t* out81) {
-  if (out81 != nullptr) std::memcpy(out81, field, sizeof field);
+  if (out81 != nullptr) CopyWhole(out81, field, sizeof field);
 }
 
 // Compares all 81 units, so a difference after the terminator counts; the
@@ -29,6 +32,7 @@ bool SetWord(char16_t (&field)[81], const char16_t* units81) {
   char16_t stored[81];
   std::memcpy(stored, units81, sizeof stored);
   stored[80] = 0;
+  TRecordWrite w(field);
   if (std::memcmp(field, stored, sizeof stored) == 0) return false;
   std::memcpy(field, stored, sizeof stored);
   return true;
@@ -42,6 +46,7 @@ bool SetHorizons(Tdouble_smallint_type& h, uint32_t value) {
   Tdouble_smallint_type n;
   n.to_left = static_cast<int16_t>(value & 0xFFFF);
   n.to_right = static_cast<int16_t>(value >> 16);
+  TRecordWrite w(h);
   if (n.to_left == h.to_left && n.to_right == h.to_right) return false;
   h = n;
   return true;
@@ -61,9 +66,9 @@ bool SetConcSaveRecExclusionword(const char16_t* units81) noexcept { return SetW
 int32_t GetConcSaveRecEntriesWantedPerSW() noexcept { return C().entries_wanted_per_sw; }
 bool SetConcSaveRecEntriesWantedPerSw(int32_t value) noexcept { return Set(C().entries_wanted_per_sw, value); }
 
-uint32_t GetConcSaveRecCollocHorizons() noexcept { return PackHorizons(C().colloc_horizons); }
+uint32_t GetConcSaveRecCollocHorizons() noexcept { return PackHorizons(Whole(C().colloc_horizons)); }
 bool SetConcSaveRecCollocHorizons(uint32_t value) noexcept { return SetHorizons(C().colloc_horizons, value); }
-uint32_t GetConcSaveRecContextHorizons() noexcept { return PackHorizons(C().context_horizons); }
+uint32_t GetConcSaveRecContextHorizons() noexcept { return PackHorizons(Whole(C().context_horizons)); }
 bool SetConcSaveRecContextHorizons(uint32_t value) noexcept { return SetHorizons(C().context_horizons, value); }
 
 bool SetConcSaveRecClusterSettingsToLeft(int16_t value) noexcept { return Set(C().cluster_settings.to_left, value); }

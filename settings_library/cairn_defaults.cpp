@@ -384,6 +384,7 @@ void AllDefaults() {
 }  // namespace
 
 void SetAllDefaults() noexcept {
+  TRecordWrite w;  // the whole record, as one write
   try {
     AllDefaults();
   } catch (...) {
@@ -392,6 +393,7 @@ void SetAllDefaults() noexcept {
 }
 
 void SetAllFoldersToDefault() noexcept {
+  TRecordWrite w;
   try {
     SetFoldersToDefault();
   } catch (...) {
@@ -400,6 +402,7 @@ void SetAllFoldersToDefault() noexcept {
 
 bool ResetToDefaultColours(uint8_t style) noexcept {
   if (style >= kColourStyleCount) return false;
+  TRecordWrite w;
   ColoursToDefault(style);
   return true;
 }

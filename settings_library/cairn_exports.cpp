@@ -7,6 +7,7 @@
 #include "settings_library/cairn7.h"
 #include "settings_library/cairn_share.h"
 #include "settings_library/folders.h"
+#include "settings_library/record_guard.h"
 #include "settings_library/settings_text.h"
 #include "settings_library/terminators.h"
 
@@ -14,8 +15,12 @@ using namespace cv;
 
 namespace {
 
+// Every change of the record is a TRecordWrite and every copy out of it a
+// whole read (record_guard.h), so no reader sees half of a write.
+
 template <typename T>
 bool SetScalar(T& field, T value) {
+  TRecordWrite w(field);
   if (field == value) return false;
   field = value;
   return true;
@@ -27,6 +32,7 @@ bool SetRecord(T& field, const T* rec) {
   T stored;
   std::memcpy(static_cast<void*>(&stored), rec, sizeof stored);
   ForceTerminators(stored);
+  TRecordWrite w(field);
   if (std::memcmp(&field, &stored, sizeof stored) == 0) return false;
   std::memcpy(static_cast<void*>(&field), &stored, sizeof stored);
   return true;
@@ -34,8 +40,29 @@ bool SetRecord(T& field, const T* rec) {
 
 template <typename T>
 void GetRecord(const T& field, T* out) {
-  if (out != nullptr) std::memcpy(static_cast<void*>(out), &field, sizeof field);
+  if (out != nullptr) CopyWhole(static_cast<void*>(out), &field, sizeof field);
 }
+
+// Texts handed out by pointer: a whole copy, terminated, in a buffer of the
+// calling thread that the next call of the same getter (for the same slot)
+// overwrites.
+template <std::size_t N>
+const char16_t* TextCopy(char16_t (&copy)[N], const char16_t (&field)[N]) {
+  CopyWhole(copy, field, sizeof copy);
+  TerminateFixedText(copy);
+  return copy;
+}
+
+// A whole copy of a text field, for the getters that copy out.
+template <std::size_t N>
+struct TFieldText {
+  char16_t units[N];
+  explicit TFieldText(const char16_t (&field)[N]) {
+    CopyWhole(units, field, sizeof units);
+    TerminateFixedText(units);
+  }
+  std::u16string_view View() const { return FixedText(units); }
+};
 
 template <typename T>
 void ZeroOut(T* out) {
@@ -135,13 +162,19 @@ bool SameVariant(const TCairnVariant& a, const TCairnVariant& b) {
 // --- Uniform families -------------------------------------------------------
 
 #define CAIRN_DEFINE_SCALAR(G, S, T, f)                                  \
-  T G() noexcept { return R().f; }                                       \
+  T G() noexcept { return Whole(R().f); }                                \
   bool S(T value) noexcept { return SetScalar<T>(R().f, value); }
 #define CAIRN_DEFINE_TEXT(G, S, f)                                       \
-  const char16_t* G() noexcept { return TerminatedField(R().f); }        \
+  const char16_t* G() noexcept {                                         \
+    thread_local char16_t copy[sizeof R().f / 2];                        \
+    return TextCopy(copy, R().f);                                        \
+  }                                                                      \
   bool S(const char16_t* text) noexcept { return SetText(R().f, text); }
 #define CAIRN_DEFINE_FOLDER(G, S, f)                                     \
-  const char16_t* G() noexcept { return TerminatedField(R().f); }        \
+  const char16_t* G() noexcept {                                         \
+    thread_local char16_t copy[sizeof R().f / 2];                        \
+    return TextCopy(copy, R().f);                                        \
+  }                                                                      \
   bool S(const char16_t* text) noexcept { return SetFolderText(R().f, text); }
 #define CAIRN_DEFINE_RECORD(G, S, T, f)                                  \
   void G(T* out) noexcept { GetRecord(R().f, out); }                     \
@@ -162,22 +195,39 @@ void SetupCairnSharing() noexcept {
   }
 }
 
-void SetColoursDone() noexcept { R().colours_done = 1; }
-void SetDefDirDone() noexcept { R().def_dir_done = 1; }
-void SetAllSettingsDone() noexcept { R().all_settings_done = 1; }
+void SetColoursDone() noexcept {
+  TRecordWrite w(R().colours_done);
+  R().colours_done = 1;
+}
+void SetDefDirDone() noexcept {
+  TRecordWrite w(R().def_dir_done);
+  R().def_dir_done = 1;
+}
+void SetAllSettingsDone() noexcept {
+  TRecordWrite w(R().all_settings_done);
+  R().all_settings_done = 1;
+}
 
 // --- Scalars with their own rules -------------------------------------------
 
-uint8_t GetThisTextFileWanted() noexcept { return R().text_file_not_wanted == 0 ? 1 : 0; }
-uint8_t GetCallingTool() noexcept { return R().calling_tool; }
-void SetCallingTool(uint8_t tool) noexcept { R().calling_tool = tool; }
-uint8_t GetLogging() noexcept { return R().logging; }
+uint8_t GetThisTextFileWanted() noexcept { return Whole(R().text_file_not_wanted) == 0 ? 1 : 0; }
+uint8_t GetCallingTool() noexcept { return Whole(R().calling_tool); }
+void SetCallingTool(uint8_t tool) noexcept {
+  TRecordWrite w(R().calling_tool);
+  R().calling_tool = tool;
+}
+uint8_t GetLogging() noexcept { return Whole(R().logging); }
 bool SetLogging(uint8_t on) noexcept {
-  R().logging = on;
+  {
+    TRecordWrite w(R().logging);
+    R().logging = on;
+  }
   keeping_log = on != 0;
+  CairnWritePendingNotice();
   return true;
 }
 void IncTimesEndOfTextHeaderCut() noexcept {
+  TRecordWrite w(R().times_end_of_text_header_cut);
   // Wraps like the 32-bit counter it is.
   R().times_end_of_text_header_cut =
       static_cast<int32_t>(static_cast<uint32_t>(R().times_end_of_text_header_cut) + 1u);
@@ -193,7 +243,7 @@ static int16_t* BaseHeadingsWidthField(uint8_t kind) {
 }
 int16_t GetBaseHeadingsWidth(uint8_t kind) noexcept {
   const int16_t* f = BaseHeadingsWidthField(kind);
-  return f != nullptr ? *f : 2;
+  return f != nullptr ? Whole(*f) : 2;
 }
 bool SetBaseHeadingsWidth(uint8_t kind, int16_t width) noexcept {
   int16_t* f = BaseHeadingsWidthField(kind);
@@ -204,26 +254,29 @@ void GetTempVariant(TCairnVariant* out) noexcept { GetRecord(R().temp_variant, o
 bool SetTempVariant(const TCairnVariant* value) noexcept {
   if (value == nullptr || VariantValueBytes(value->vt) < 0) return false;
   TCairnVariant& stored = R().temp_variant;
+  TRecordWrite w(stored);
   if (SameVariant(stored, *value)) return false;
   stored = *value;
   return true;
 }
 
 void GetTemp2Longint(int32_t* out2) noexcept {
-  if (out2 != nullptr) std::memcpy(out2, R().temp2_longint, sizeof R().temp2_longint);
+  if (out2 != nullptr) CopyWhole(out2, R().temp2_longint, sizeof R().temp2_longint);
 }
 bool SetTemp2Longint(const int32_t* values2) noexcept {
-  if (values2 == nullptr || std::memcmp(R().temp2_longint, values2, sizeof R().temp2_longint) == 0)
-    return false;
+  if (values2 == nullptr) return false;
+  TRecordWrite w(R().temp2_longint);
+  if (std::memcmp(R().temp2_longint, values2, sizeof R().temp2_longint) == 0) return false;
   std::memcpy(R().temp2_longint, values2, sizeof R().temp2_longint);
   return true;
 }
 void GetTemp2Int64(int64_t* out2) noexcept {
-  if (out2 != nullptr) std::memcpy(out2, R().temp2_int64, sizeof R().temp2_int64);
+  if (out2 != nullptr) CopyWhole(out2, R().temp2_int64, sizeof R().temp2_int64);
 }
 bool SetTemp2Int64(const int64_t* values2) noexcept {
-  if (values2 == nullptr || std::memcmp(R().temp2_int64, values2, sizeof R().temp2_int64) == 0)
-    return false;
+  if (values2 == nullptr) return false;
+  TRecordWrite w(R().temp2_int64);
+  if (std::memcmp(R().temp2_int64, values2, sizeof R().temp2_int64) == 0) return false;
   std::memcpy(R().temp2_int64, values2, sizeof R().temp2_int64);
   return true;
 }
@@ -232,40 +285,47 @@ bool SetTemp2Int64(const int64_t* values2) noexcept {
 
 int32_t GetATempString(int32_t kind, char16_t* buffer, int32_t capacity) noexcept {
   auto& f = kind == 1 ? R().temp_string_1 : R().temp_string_2;
-  return CopyOut(FixedText(f), buffer, capacity);
+  return CopyOut(TFieldText(f).View(), buffer, capacity);
 }
 bool SetATempString(const char16_t* text, int32_t kind) noexcept {
   return SetText(kind == 1 ? R().temp_string_1 : R().temp_string_2, text);
 }
 int32_t GetConc_Context_W_TXT_Marker(char16_t* buffer, int32_t capacity) noexcept {
-  return CopyOut(FixedText(R().conc_context_w_txt_marker), buffer, capacity);
+  return CopyOut(TFieldText(R().conc_context_w_txt_marker).View(), buffer, capacity);
 }
 bool SetConc_Context_W_TXT_Marker(const char16_t* text) noexcept {
   return SetText(R().conc_context_w_txt_marker, text);
 }
 int32_t GetConc_SW_TXT_Marker(char16_t* buffer, int32_t capacity) noexcept {
-  return CopyOut(FixedText(R().conc_sw_txt_marker), buffer, capacity);
+  return CopyOut(TFieldText(R().conc_sw_txt_marker).View(), buffer, capacity);
 }
 bool SetConc_SW_TXT_Marker(const char16_t* text) noexcept { return SetText(R().conc_sw_txt_marker, text); }
 void GetSplitterEOTMarker(char16_t* out31) noexcept {
-  if (out31 != nullptr) std::memcpy(out31, TerminatedField(R().splitter_eot_marker), sizeof R().splitter_eot_marker);
+  if (out31 != nullptr) std::memcpy(out31, TFieldText(R().splitter_eot_marker).units, sizeof R().splitter_eot_marker);
 }
 bool SetSplitterEOTMarker(const char16_t* text) noexcept { return SetText(R().splitter_eot_marker, text); }
-const char16_t* GetEndOfTextHeader() noexcept { return TerminatedField(R().end_of_text_header); }
+const char16_t* GetEndOfTextHeader() noexcept {
+  thread_local char16_t copy[sizeof R().end_of_text_header / 2];
+  return TextCopy(copy, R().end_of_text_header);
+}
 bool SetEndOfTextHeader(const char16_t* text) noexcept { return SetText(R().end_of_text_header, text); }
-const char16_t* GetTheLogFilename() noexcept { return TerminatedField(R().log_filename); }
+const char16_t* GetTheLogFilename() noexcept {
+  thread_local char16_t copy[sizeof R().log_filename / 2];
+  return TextCopy(copy, R().log_filename);
+}
 bool SetTheLogFileName(const char16_t* text) noexcept {
   if (!SetText(R().log_filename, text)) return false;
   try {
-    SetLogFilename(FixedText(R().log_filename));
+    SetLogFilename(TFieldText(R().log_filename).View());
   } catch (...) {
   }
   return true;
 }
 
 const char16_t* GetDefaultTextSpecs() noexcept {
-  if (R().default_text_specs[0] == 0) return u"*.*";
-  return TerminatedField(R().default_text_specs);
+  thread_local char16_t copy[sizeof R().default_text_specs / 2];
+  TextCopy(copy, R().default_text_specs);
+  return copy[0] == 0 ? u"*.*" : copy;
 }
 bool SetDefaultTextSpecs(const char16_t* text) noexcept {
   std::u16string_view s = CallerText(text, sizeof R().default_text_specs / 2);
@@ -279,20 +339,25 @@ static char16_t* LastUsedFileField(uint8_t list_type) {
   return nullptr;
 }
 const char16_t* GetLastUsedFile(uint8_t list_type) noexcept {
-  char16_t* f = LastUsedFileField(list_type);
-  if (f == nullptr) return nullptr;
-  f[260] = 0;
-  return f;
+  if (LastUsedFileField(list_type) == nullptr) return nullptr;
+  auto& f = list_type == lt_KW_database_list ? R().last_kw_database_file : R().last_wordlist_index_file;
+  thread_local char16_t copies[2][261];
+  return TextCopy(copies[list_type == lt_KW_database_list ? 0 : 1], f);
 }
 bool SetLastUsedFile(uint8_t list_type, const char16_t* text) noexcept {
   if (LastUsedFileField(list_type) == nullptr) return false;
   auto& f = list_type == lt_KW_database_list ? R().last_kw_database_file : R().last_wordlist_index_file;
-  MakeStoredForm(f, CallerText(text, 261));
+  char16_t stored[261];
+  MakeStoredForm(stored, CallerText(text, 261));
+  TRecordWrite w(f);
+  std::memcpy(f, stored, sizeof stored);
   return true;
 }
 
 const char16_t* GetLastMainToolFileName(int32_t slot) noexcept {
-  return IsSlot10(slot) ? TerminatedField(R().last_main_tool_filenames[slot]) : nullptr;
+  if (!IsSlot10(slot)) return nullptr;
+  thread_local char16_t copies[kTenSlots][261];
+  return TextCopy(copies[slot], R().last_main_tool_filenames[slot]);
 }
 bool SetLastMainToolFileName(int32_t slot, const char16_t* text) noexcept {
   try {
@@ -309,13 +374,17 @@ bool SetLastMainToolFileName(int32_t slot, const char16_t* text) noexcept {
 }
 
 const char16_t* GetDefaultFolder(int32_t slot) noexcept {
-  return IsSlot10(slot) ? TerminatedField(R().default_folders[slot]) : nullptr;
+  if (!IsSlot10(slot)) return nullptr;
+  thread_local char16_t copies[kTenSlots][261];
+  return TextCopy(copies[slot], R().default_folders[slot]);
 }
 bool SetDefaultFolder(int32_t slot, const char16_t* folder) noexcept {
   return IsSlot10(slot) && SetFolderText(R().default_folders[slot], folder);
 }
 const char16_t* GetLastOpenedFolder(int32_t slot) noexcept {
-  return IsSlot10(slot) ? TerminatedField(R().last_opened_folders[slot]) : nullptr;
+  if (!IsSlot10(slot)) return nullptr;
+  thread_local char16_t copies[kTenSlots][261];
+  return TextCopy(copies[slot], R().last_opened_folders[slot]);
 }
 bool SetLastOpenedFolder(int32_t slot, const char16_t* folder) noexcept {
   return IsSlot10(slot) && SetFolderText(R().last_opened_folders[slot], folder);
@@ -323,14 +392,15 @@ bool SetLastOpenedFolder(int32_t slot, const char16_t* folder) noexcept {
 
 void GetChosenTextFiles(int32_t slot, TFilenameWideStringAndInteger* out) noexcept {
   if (!IsSlot10(slot)) return ZeroOut(out);
-  TerminateFixedText(R().chosen_text_files[slot].filename);
   GetRecord(R().chosen_text_files[slot], out);
+  if (out != nullptr) TerminateFixedText(out->filename);
 }
 bool SetChosenTextFiles(int32_t slot, const char16_t* filename, int32_t filecount) noexcept {
   if (!IsSlot10(slot)) return false;
   auto& e = R().chosen_text_files[slot];
   char16_t stored[261];
   MakeStoredForm(stored, CallerText(filename, 261));
+  TRecordWrite w(e);
   if (FixedText(e.filename) == FixedText(stored) && e.filecount == filecount) return false;
   std::memcpy(e.filename, stored, sizeof stored);
   e.filecount = filecount;
@@ -339,7 +409,7 @@ bool SetChosenTextFiles(int32_t slot, const char16_t* filename, int32_t filecoun
 
 void GetKeywordsSettingsReferenceCorpus(char16_t* out261) noexcept {
   auto& f = R().keywords_settings.ref_corpus_wordlist_filename;
-  if (out261 != nullptr) std::memcpy(out261, TerminatedField(f), sizeof f);
+  if (out261 != nullptr) std::memcpy(out261, TFieldText(f).units, sizeof f);
 }
 bool SetKeywordsSettingsReferenceCorpus(const char16_t* text) noexcept {
   return SetText(R().keywords_settings.ref_corpus_wordlist_filename, text);
@@ -348,10 +418,11 @@ bool SetKeywordsSettingsReferenceCorpus(const char16_t* text) noexcept {
 // --- Records with their own rules -------------------------------------------
 
 void GetPercentColourRanges(int32_t* out4) noexcept {
-  if (out4 != nullptr) std::memcpy(out4, R().percent_colour_ranges, sizeof R().percent_colour_ranges);
+  if (out4 != nullptr) CopyWhole(out4, R().percent_colour_ranges, sizeof R().percent_colour_ranges);
 }
 bool SetPercentColourRanges(const int32_t* colours4) noexcept {
   if (colours4 == nullptr) return false;
+  TRecordWrite w(R().percent_colour_ranges);
   if (colours4[0] != 0 || colours4[1] != 0 || colours4[2] != 0 || colours4[3] != 0)
     SetShouldColourPercentages(1);
   if (std::memcmp(R().percent_colour_ranges, colours4, sizeof R().percent_colour_ranges) == 0) return false;
@@ -360,10 +431,10 @@ bool SetPercentColourRanges(const int32_t* colours4) noexcept {
 }
 int32_t GetAPercentageColour(uint32_t percentage) noexcept {
   const TColor* c = R().percent_colour_ranges;
-  if (percentage <= 33) return c[tpc_below_33];
-  if (percentage <= 67) return c[tpc_34_67];
-  if (percentage <= 85) return c[tpc_68_85];
-  if (percentage <= 100) return c[tpc_86_on];
+  if (percentage <= 33) return Whole(c[tpc_below_33]);
+  if (percentage <= 67) return Whole(c[tpc_34_67]);
+  if (percentage <= 85) return Whole(c[tpc_68_85]);
+  if (percentage <= 100) return Whole(c[tpc_86_on]);
   return 0;
 }
 
@@ -376,6 +447,7 @@ bool SetTextSettings(const TTextsett_rec32* rec) noexcept {
   return SetRecord(R().text_settings, &stored);
 }
 bool SetLangDetails(const Tfixed_lang_details32* rec) noexcept {
+  TRecordWrite w(R().text_settings.Language_Requires_Unicode);
   if (!SetRecord(R().text_settings.language_info, rec)) return false;
   R().text_settings.Language_Requires_Unicode =
       LanguageRequiresUnicode(R().text_settings.language_info.lcid) ? 1 : 0;
@@ -395,6 +467,7 @@ bool SetTextSettingsMaxTexts(int32_t count) noexcept {
 }
 void SetTextSettingsStandardMarkers(const TText_segment_rec* markers8) noexcept {
   if (markers8 == nullptr) return;
+  TRecordWrite w(R().text_settings.standard_markers);
   for (int i = 0; i < kTextSegmentCount; ++i) {
     TText_segment_rec& m = R().text_settings.standard_markers[i];
     m = markers8[i];
@@ -404,6 +477,7 @@ void SetTextSettingsStandardMarkers(const TText_segment_rec* markers8) noexcept 
 bool SetStandardTextMarkers(uint8_t segment, const TText_segment_rec* marker) noexcept {
   if (marker == nullptr || !InRange(segment, kFirstTextSegment, kLastTextSegment)) return false;
   TText_segment_rec& m = R().text_settings.standard_markers[segment - kFirstTextSegment];
+  TRecordWrite w(m);
   m = *marker;
   ForceTerminators(m);
   return true;
@@ -424,7 +498,7 @@ bool SetTagTreatment(uint8_t treatment, uint8_t displaying) noexcept {
 bool SetKeyWordsSettingsMaxWanted(int32_t max_wanted) noexcept {
   return SetScalar(R().keywords_settings.max_wanted, max_wanted);
 }
-uint8_t GetKeywordsSettingsHandleAmount() noexcept { return R().keywords_settings.handle_amount; }
+uint8_t GetKeywordsSettingsHandleAmount() noexcept { return Whole(R().keywords_settings.handle_amount); }
 bool SetKeywordsHandleAmount(uint8_t amount) noexcept {
   return SetScalar(R().keywords_settings.handle_amount, amount);
 }
@@ -435,7 +509,7 @@ void GetDefaultColumnsVisible(int32_t row, uint8_t* out21) noexcept {
     std::memset(out21, 0, kDefaultColumnCols);
     return;
   }
-  std::memcpy(out21, R().default_columns_visible[row], kDefaultColumnCols);
+  CopyWhole(out21, R().default_columns_visible[row], kDefaultColumnCols);
 }
 bool SetDefaultColumnsVisible(int32_t row, int32_t column, uint8_t visible) noexcept {
   // Row 3 is readable but, by long-standing rule, not settable here.
@@ -492,7 +566,9 @@ uint8_t GetNewChoiceOfTextFiles(int32_t slot) noexcept {
   return IsSlot4(slot) ? R().new_choice_of_text_files[slot] : 0;
 }
 void SetNewChoiceOfTextFiles(int32_t slot, uint8_t value) noexcept {
-  if (IsSlot4(slot)) R().new_choice_of_text_files[slot] = value;
+  if (!IsSlot4(slot)) return;
+  TRecordWrite w(R().new_choice_of_text_files[slot]);
+  R().new_choice_of_text_files[slot] = value;
 }
 uint8_t GetRemoveDuplicatesAutomatically(int32_t slot) noexcept {
   return IsSlot4(slot) ? R().remove_duplicates_automatically[slot] : 0;
@@ -527,6 +603,7 @@ bool SetFastMinimalProcessing(int32_t slot, uint8_t value) noexcept {
 uint8_t GetUseUserFilter(int32_t slot) noexcept { return IsSlot4(slot) ? R().use_user_filter[slot] : 0; }
 bool SetUseUserFilter(uint8_t value, int32_t slot) noexcept {
   if (!IsSlot4(slot)) return false;
+  TRecordWrite w(R().use_user_filter[slot]);
   R().use_user_filter[slot] = value;
   return true;
 }
@@ -558,7 +635,8 @@ bool SetStopListSettings(int32_t slot, const TStoplistSettingsRec* rec) noexcept
 
 const char16_t* GetLemmaMatchStopFilename(int32_t slot, uint8_t kind) noexcept {
   if (!IsSlot4(slot) || kind >= kLemmaMatchStopCount) return nullptr;
-  return TerminatedField(R().lemma_match_stop_filenames[slot][kind]);
+  thread_local char16_t copies[kFourSlots][kLemmaMatchStopCount][261];
+  return TextCopy(copies[slot][kind], R().lemma_match_stop_filenames[slot][kind]);
 }
 bool SetLemmaMatchStopFilename(int32_t slot, uint8_t kind, const char16_t* text) noexcept {
   return IsSlot4(slot) && kind < kLemmaMatchStopCount &&
@@ -581,17 +659,20 @@ bool SetRelationMatchWanted(int32_t slot, uint8_t value) noexcept {
 // --- Menus ------------------------------------------------------------------------
 
 void GetAllMenuCheckStates(uint8_t* out225) noexcept {
-  if (out225 != nullptr) std::memcpy(out225, R().menu_items_checked, kMenuTagCount);
+  if (out225 != nullptr) CopyWhole(out225, R().menu_items_checked, kMenuTagCount);
 }
 uint8_t GetMenuItemChecked(int32_t tag) noexcept { return IsTag(tag) ? R().menu_items_checked[tag] : 0; }
 bool SetMenuItemChecked(int32_t tag, uint8_t checked) noexcept {
   return IsTag(tag) && SetScalar(R().menu_items_checked[tag], checked);
 }
 bool ToggleMenuItem(int32_t tag) noexcept {
+  if (!IsTag(tag)) return false;
+  TRecordWrite w(R().menu_items_checked[tag]);  // so two toggles never both read the old state
   return SetMenuItemChecked(tag, GetMenuItemChecked(tag) == 0 ? 1 : 0);
 }
 bool ToggleOneMenuItemInGroup(int32_t tag) noexcept {
   if (tag >= 219 && tag <= 223) {
+    TRecordWrite w(R().menu_items_checked);
     for (int32_t member : {219, 220, 221, 223}) {
       if (member == tag)
         ToggleMenuItem(member);
@@ -607,7 +688,10 @@ uint8_t GetPopupMenuTagInUse(int32_t tag) noexcept {
 bool SetPopupMenuTagInUse(int32_t tag, uint8_t used) noexcept {
   return IsTag(tag) && SetScalar(R().popup_menu_tags_in_use[tag], used);
 }
-void ClearPopupMenuTagsInUse() noexcept { std::memset(R().popup_menu_tags_in_use, 0, kMenuTagCount); }
+void ClearPopupMenuTagsInUse() noexcept {
+  TRecordWrite w(R().popup_menu_tags_in_use);
+  std::memset(R().popup_menu_tags_in_use, 0, kMenuTagCount);
+}
 uint8_t GetCarryoutProcedureTagBoolean(int32_t tag) noexcept {
   return IsTag(tag) ? R().carryout_procedure_flags[tag] : 0;
 }
@@ -615,7 +699,7 @@ bool SetCarryoutProcedureTagBoolean(int32_t tag, uint8_t value) noexcept {
   return IsTag(tag) && SetScalar(R().carryout_procedure_flags[tag], value);
 }
 void GetMenuCurrentShortcuts(uint16_t* out225) noexcept {
-  if (out225 != nullptr) std::memcpy(out225, R().menu_current_shortcuts, sizeof R().menu_current_shortcuts);
+  if (out225 != nullptr) CopyWhole(out225, R().menu_current_shortcuts, sizeof R().menu_current_shortcuts);
 }
 uint16_t GetMenuShortcut(int32_t tag, uint8_t default_table) noexcept {
   if (!IsTag(tag)) return 0;
@@ -627,6 +711,7 @@ bool SetMenuShortcut(int32_t tag, uint8_t default_table, uint16_t shortcut) noex
                    shortcut);
 }
 void SetMenuCurrentShortcutsToDefaultValues() noexcept {
+  TRecordWrite w(R().menu_current_shortcuts);
   for (int32_t tag = 0; tag < kMenuTagCount; ++tag) SetMenuShortcut(tag, 0, GetMenuShortcut(tag, 1));
 }
 
@@ -638,7 +723,7 @@ void GetAllWordHandlingColourRecsOfStyle(uint8_t style, TMyCanvasColourRecAndTyp
     std::memset(static_cast<void*>(out21), 0, sizeof R().word_handling[0]);
     return;
   }
-  std::memcpy(static_cast<void*>(out21), R().word_handling[style], sizeof R().word_handling[0]);
+  CopyWhole(static_cast<void*>(out21), R().word_handling[style], sizeof R().word_handling[0]);
 }
 void GetWordHandlingColourRecAndTypeface(uint8_t style, uint8_t kind, TMyCanvasColourRecAndTypeface* out) noexcept {
   if (IsStyleKind(style, kind)) return GetRecord(R().word_handling[style][kind], out);
@@ -651,6 +736,7 @@ void GetWordHandlingColourRec(uint8_t style, uint8_t kind, TMyCanvasColourRec* o
 bool SetWordHandlingTypeface(uint8_t style, uint8_t kind, uint8_t typefaces) noexcept {
   if (!IsStyleKind(style, kind)) return false;
   auto& e = R().word_handling[style][kind];
+  TRecordWrite w(e);
   if (e.default_typeface == typefaces) return false;
   e.default_typeface = typefaces;
   e.highlight_typeface = typefaces;
@@ -658,7 +744,7 @@ bool SetWordHandlingTypeface(uint8_t style, uint8_t kind, uint8_t typefaces) noe
 }
 int32_t GetWordHandlingColour(uint8_t style, uint8_t kind, uint8_t which) noexcept {
   if (!IsStyleKind(style, kind) || which > tct_selected_background) return 0;
-  return R().word_handling[style][kind].colourset.colours[which];
+  return Whole(R().word_handling[style][kind].colourset.colours[which]);
 }
 bool SetWordHandlingColour(uint8_t style, uint8_t kind, uint8_t which, int32_t colour) noexcept {
   if (!IsStyleKind(style, kind) || which > tct_selected_background) return false;
@@ -669,11 +755,11 @@ bool SetWordHandlingColour(uint8_t style, uint8_t kind, uint8_t which, int32_t c
 // --- Windows ---------------------------------------------------------------------
 
 void SetNewWnd(uint8_t tool, uint32_t wnd) noexcept {
-  const uint32_t shell = R().shell_wnd;
+  const uint32_t shell = Whole(R().shell_wnd);
   if (wnd != 0 && IsTool(tool) && tool != tt_shell && shell != 0)
     PostMessageW(shell, kCairnNewWndMessage, tool, static_cast<int32_t>(wnd));
 }
 void UnSetWnd(uint8_t tool, uint32_t wnd) noexcept {
-  const uint32_t shell = R().shell_wnd;
+  const uint32_t shell = Whole(R().shell_wnd);
   if (IsTool(tool) && shell != 0) PostMessageW(shell, kCairnUnSetWndMessage, tool, static_cast<int32_t>(wnd));
 }

@@ -21,8 +21,14 @@ std::string CairnRegionName();
 
 // Replaces the process's hold with a new one (the old view is released
 // first).  On failure the private record is zeroed and used, and the failure
-// is logged once per process.
+// is logged once per process (when the log is off, as soon as it is
+// switched on: see CairnWritePendingNotice).
 void CairnSetupSharing();
+// Writes the failure line that waits for the log, if any and the log is on.
+void CairnWritePendingNotice();
+// True when the last SetupCairnSharing found the region's names taken by
+// another user (or open to others) and fell back to the private record.
+extern bool g_squatted;
 // Releases the hold; the private record is used afterwards.
 void CairnCloseSharing();
 // True when the shared region is mapped.

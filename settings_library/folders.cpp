@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/my_types_mini.h"
+#include "platform/file_system.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -22,12 +23,8 @@ std::string Env(const char* name) {
 }
 
 std::string CurrentFolder() {
-  std::vector<char> buf(4096);
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
-    if (errno != ERANGE || buf.size() > (1u << 20)) return "/";
-    buf.resize(buf.size() * 2);
-  }
+  std::string here;
+  return FileSystem().CurrentFolder(here) == 0 ? here : std::string("/");
 }
 
 std::string HomeFolder8() {
@@ -45,7 +42,9 @@ std::string StripTrailingSlashes(std::string s) {
 
 // One line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents".
 std::string DocumentsFromUserDirs(const std::string& path, const std::string& home) {
-  std::ifstream in(path);
+  std::string text;
+  if (FileSystem().ReadWholeFile(path, text, 1 << 20) != 0) return {};
+  std::istringstream in(text);
   std::string line, result;
   while (std::getline(in, line)) {
     const std::string key = "XDG_DOCUMENTS_DIR=";

@@ -13,6 +13,7 @@
 
 #include "core/basic_types.h"
 #include "platform/types.h"
+#include "settings_library/record_guard.h"
 
 namespace cv {
 
@@ -40,11 +41,13 @@ void MakeStoredForm(char16_t (&out)[N], std::u16string_view s) {
   std::fill(out + n, out + N, u'\0');
 }
 
-// Plain text rule: compares the texts up to their terminators.
+// Plain text rule: compares the texts up to their terminators.  `field` is
+// a text of the shared record: compared and changed as one write.
 template <std::size_t N>
 bool SetPlainText(char16_t (&field)[N], std::u16string_view s) {
   char16_t stored[N];
   MakeStoredForm(stored, s);
+  TRecordWrite w(field);
   if (FixedText(field) == FixedText(stored)) return false;
   std::memcpy(field, stored, sizeof stored);
   return true;
@@ -53,6 +56,7 @@ bool SetPlainText(char16_t (&field)[N], std::u16string_view s) {
 // Whole-array rule: compares all N units.
 template <std::size_t N>
 bool SetWholeArray(char16_t (&field)[N], const char16_t (&stored)[N]) {
+  TRecordWrite w(field);
   if (std::memcmp(field, stored, sizeof field) == 0) return false;
   std::memcpy(field, stored, sizeof field);
   return true;

@@ -22,10 +22,14 @@ int FlockRetry(int fd, int op) {
   return r;
 }
 
-// Opens (creating if needed) an object that must be ours and private.
-int OpenPrivateObject(const std::string& object, std::string& error, bool create = true) {
+// Opens (creating if needed) an object that must be ours and private.  An
+// object that is there but not ours to use sets `squatted`.
+int OpenPrivateObject(const std::string& object, std::string& error, bool create = true,
+                      bool* squatted = nullptr) {
   const int fd = ::shm_open(object.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
   if (fd < 0) {
+    // Refused access to a name we would have created: someone else made it.
+    if (errno == EACCES && squatted != nullptr) *squatted = true;
     error = "shm_open " + object + ": " + std::strerror(errno);
     return -1;
   }
@@ -34,8 +38,10 @@ int OpenPrivateObject(const std::string& object, std::string& error, bool create
     error = "fstat " + object + ": " + std::strerror(errno);
   } else if (st.st_uid != ::geteuid()) {
     error = object + " belongs to another user";
+    if (squatted != nullptr) *squatted = true;
   } else if ((st.st_mode & 077) != 0) {
     error = object + " is open to other users";
+    if (squatted != nullptr) *squatted = true;
   } else {
     return fd;
   }
@@ -43,11 +49,19 @@ int OpenPrivateObject(const std::string& object, std::string& error, bool create
   return -1;
 }
 
+int FcntlRetry(int fd, int cmd, struct flock* fl) {
+  int r;
+  do {
+    r = ::fcntl(fd, cmd, fl);
+  } while (r != 0 && errno == EINTR);
+  return r;
+}
+
 // Holds the gate for the lifetime of the object.
 class Gate {
  public:
-  Gate(const std::string& object, std::string& error, bool create = true) {
-    fd_ = OpenPrivateObject(object, error, create);
+  Gate(const std::string& object, std::string& error, bool create = true, bool* squatted = nullptr) {
+    fd_ = OpenPrivateObject(object, error, create, squatted);
     if (fd_ >= 0 && FlockRetry(fd_, LOCK_EX) != 0) {
       error = "flock " + object + ": " + std::strerror(errno);
       ::close(fd_);
@@ -72,11 +86,17 @@ bool HoldLock(int fd) {
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 1;
-  int r;
-  do {
-    r = ::fcntl(fd, F_OFD_SETLK, &fl);
-  } while (r != 0 && errno == EINTR);
-  return r == 0;
+  return FcntlRetry(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// The write lock: an exclusive lock on the companion's first byte.
+bool WriteLock(int fd, short type, bool wait) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return FcntlRetry(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0;
 }
 
 // True when a description other than fd's holds the region.
@@ -96,19 +116,24 @@ std::string SharedObjectName(const std::string& name) {
   return "/" + name + ".u" + std::to_string(::geteuid());
 }
 
-TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted)
-    : name_(name), object_(SharedObjectName(name)), gate_(object_ + ".gate") {
+TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size)
+    : name_(name),
+      object_(SharedObjectName(name)),
+      gate_(object_ + ".gate"),
+      companion_(companion_size != 0 ? object_ + ".guard" : std::string()) {
   if (name.empty() || name.find('/') != std::string::npos || size_wanted == 0) {
     Fail("invalid region name or size");
     return;
   }
-  Gate gate(gate_, error_);
+  Gate gate(gate_, error_, true, &squatted_);
   if (!gate.ok()) return;
 
-  fd_ = OpenPrivateObject(object_, error_);
+  fd_ = OpenPrivateObject(object_, error_, true, &squatted_);
   if (fd_ < 0) return;
 
-  if (!OthersHold(fd_)) {
+  const bool fresh = !OthersHold(fd_);
+  if (companion_size != 0 && !OpenCompanion(companion_size, fresh)) return;
+  if (fresh) {
     // Nobody holds the object: whatever it holds is left over from holders
     // that have gone.  Start afresh.  (Attaching is serialised by the gate,
     // so nobody can join between this test and our own hold.)
@@ -143,12 +168,48 @@ TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted)
   size_ = static_cast<std::size_t>(st.st_size);
 }
 
+// Under the gate.  A fresh region gets a fresh companion; otherwise the
+// holders' companion is joined (made up to size should it be missing or
+// short, as it is when the region's maker had none).
+bool TMemoryMapFile::OpenCompanion(std::size_t size, bool fresh) {
+  companion_fd_ = OpenPrivateObject(companion_, error_, true, &squatted_);
+  if (companion_fd_ < 0) return Fail("companion");
+  struct stat st {};
+  if (::fstat(companion_fd_, &st) != 0) return Fail("fstat companion");
+  if (fresh && ::ftruncate(companion_fd_, 0) != 0) return Fail("ftruncate companion");
+  if ((fresh || st.st_size < static_cast<off_t>(size)) &&
+      ::ftruncate(companion_fd_, static_cast<off_t>(size)) != 0)
+    return Fail("ftruncate companion");
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, companion_fd_, 0);
+  if (p == MAP_FAILED) return Fail("mmap companion");
+  companion_base_ = p;
+  companion_size_ = size;
+  return true;
+}
+
+bool TMemoryMapFile::LockWrites() { return companion_fd_ >= 0 && WriteLock(companion_fd_, F_WRLCK, true); }
+
+bool TMemoryMapFile::TryLockWrites() { return companion_fd_ >= 0 && WriteLock(companion_fd_, F_WRLCK, false); }
+
+void TMemoryMapFile::UnlockWrites() {
+  if (companion_fd_ >= 0) WriteLock(companion_fd_, F_UNLCK, false);
+}
+
 TMemoryMapFile::~TMemoryMapFile() { Close(); }
 
 bool TMemoryMapFile::OtherHoldersPresent() const { return fd_ >= 0 && OthersHold(fd_); }
 
 bool TMemoryMapFile::Fail(const char* what) {
   if (error_.empty()) error_ = std::string(what) + " " + object_ + ": " + std::strerror(errno);
+  if (companion_base_ != nullptr) {
+    ::munmap(companion_base_, companion_size_);
+    companion_base_ = nullptr;
+    companion_size_ = 0;
+  }
+  if (companion_fd_ >= 0) {
+    ::close(companion_fd_);
+    companion_fd_ = -1;
+  }
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -162,13 +223,25 @@ void TMemoryMapFile::Close() {
     base_ = nullptr;
     size_ = 0;
   }
+  if (companion_base_ != nullptr) {
+    ::munmap(companion_base_, companion_size_);
+    companion_base_ = nullptr;
+    companion_size_ = 0;
+  }
   if (fd_ >= 0) {
     // The gate exists as long as the region does; should someone have removed
     // it, the region's name is left alone rather than a new gate made.
     std::string ignored;
     Gate gate(gate_, ignored, false);
-    // The last holder takes the region's name with it.
-    if (gate.ok() && !OthersHold(fd_)) ::shm_unlink(object_.c_str());
+    // The last holder takes the region's name with it, and its companion's.
+    if (gate.ok() && !OthersHold(fd_)) {
+      ::shm_unlink(object_.c_str());
+      if (!companion_.empty()) ::shm_unlink(companion_.c_str());
+    }
+    if (companion_fd_ >= 0) {
+      ::close(companion_fd_);  // releases a write lock left held
+      companion_fd_ = -1;
+    }
     ::close(fd_);
     fd_ = -1;
   }

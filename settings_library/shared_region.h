@@ -16,6 +16,12 @@
 //
 // The size of the view is the object's own size (fstat), never a value stored
 // inside it.  Nothing here touches a disk file.
+//
+// A region may have a companion: a second private object (name + ".guard")
+// that lives and dies with it -- made, reset and removed under the same gate
+// at the same moments -- for bookkeeping that must not take space inside the
+// region itself.  Its first byte doubles as a write lock between processes
+// (again an open-file-description lock, so it goes with a killed holder).
 #pragma once
 
 #include <cstddef>
@@ -25,10 +31,11 @@ namespace cv {
 
 class TMemoryMapFile {
  public:
-  // Opens or creates the region named `name` with `size_wanted` bytes.  Never
+  // Opens or creates the region named `name` with `size_wanted` bytes, and
+  // its companion of `companion_size` bytes when that is not 0.  Never
   // throws; on failure the object is closed (IsOpen() false, Base() null) and
   // LastError() says why.
-  TMemoryMapFile(const std::string& name, std::size_t size_wanted);
+  TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size = 0);
   ~TMemoryMapFile();
   TMemoryMapFile(const TMemoryMapFile&) = delete;
   TMemoryMapFile& operator=(const TMemoryMapFile&) = delete;
@@ -41,12 +48,26 @@ class TMemoryMapFile {
   // True when this process created (or reset) the region.
   bool Created() const { return created_; }
   const std::string& LastError() const { return error_; }
+  // True when opening failed because the region's names were there already
+  // but not usable: made by another user, or open to other users.
+  bool Squatted() const { return squatted_; }
   // True when some other process (or another object of this one) holds the
   // region too.
   bool OtherHoldersPresent() const;
 
   // Unmaps and releases the hold; the last holder removes the region.
   void Close();
+
+  // The companion's view (null and 0 without one).
+  void* CompanionBase() const { return companion_base_; }
+  std::size_t CompanionSize() const { return companion_size_; }
+  // Takes the write lock, waiting for another process that holds it; false
+  // when there is no companion or the lock cannot be had.  The lock is not
+  // counted: one Unlock releases it.
+  bool LockWrites();
+  // Takes the write lock only if nobody holds it.
+  bool TryLockWrites();
+  void UnlockWrites();
 
   // Copies up to `count` bytes from the view at `index`; returns the number
   // copied (0 for a negative count or an index at or past the end).
@@ -57,14 +78,20 @@ class TMemoryMapFile {
 
  private:
   bool Fail(const char* what);
+  bool OpenCompanion(std::size_t size, bool fresh);
 
   std::string name_;
   std::string object_;
   std::string gate_;
+  std::string companion_;
   int fd_ = -1;
+  int companion_fd_ = -1;
   void* base_ = nullptr;
   std::size_t size_ = 0;
+  void* companion_base_ = nullptr;
+  std::size_t companion_size_ = 0;
   bool created_ = false;
+  bool squatted_ = false;
   std::string error_;
 };
 

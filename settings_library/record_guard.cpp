@@ -1,0 +1,199 @@
+#include "settings_library/record_guard.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "settings_library/shared_region.h"
+
+namespace cv {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 64;
+constexpr std::size_t kEntryHeader = 8;  // offset, length
+// Room for field-sized entries beyond one copy of the whole record; a write
+// that needs more saves the whole record once instead.
+constexpr std::size_t kLogSlack = 32 * 1024;
+
+struct TGuardHeader {
+  std::uint32_t sequence;   // odd while a write is under way
+  std::uint32_t undo_used;  // bytes of the undo log that are complete
+};
+
+std::size_t Padded(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
+
+std::size_t LogCapacity(std::size_t record_size) { return kEntryHeader + Padded(record_size) + kLogSlack; }
+
+// The guard in use.  A process-private header stands in when there is no
+// shared region.
+alignas(64) TGuardHeader g_private_header{};
+unsigned char* g_record = nullptr;
+std::size_t g_size = 0;
+TMemoryMapFile* g_map = nullptr;
+TGuardHeader* g_header = &g_private_header;
+unsigned char* g_log = nullptr;
+std::size_t g_capacity = 0;
+std::recursive_mutex g_mutex;
+std::atomic<std::uint64_t> g_mended{0};
+
+thread_local int t_depth = 0;         // writes and locked reads open on this thread
+thread_local bool t_whole_saved = false;  // the undo log holds the whole record
+
+std::atomic_ref<std::uint32_t> Sequence() { return std::atomic_ref<std::uint32_t>(g_header->sequence); }
+std::atomic_ref<std::uint32_t> UndoUsed() { return std::atomic_ref<std::uint32_t>(g_header->undo_used); }
+
+// Under the lock: a writer that was killed half way left an odd sequence
+// number; its undo log, played backwards, gives the record back as it was
+// before that write began.
+void MendUnfinishedWrite() {
+  const std::uint32_t s = Sequence().load(std::memory_order_acquire);
+  if ((s & 1) == 0) return;
+  std::size_t used = UndoUsed().load(std::memory_order_acquire);
+  if (g_log != nullptr && used <= g_capacity) {
+    // The log lies in memory that any process of the user may have scribbled
+    // on: every entry is checked against the record before it is trusted.
+    std::vector<std::size_t> entries;
+    for (std::size_t at = 0; at + kEntryHeader <= used;) {
+      std::uint32_t offset, length;
+      std::memcpy(&offset, g_log + at, 4);
+      std::memcpy(&length, g_log + at + 4, 4);
+      const std::size_t next = at + kEntryHeader + Padded(length);
+      if (offset > g_size || length > g_size - offset || next > used) break;
+      entries.push_back(at);
+      at = next;
+    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      std::uint32_t offset, length;
+      std::memcpy(&offset, g_log + *it, 4);
+      std::memcpy(&length, g_log + *it + 4, 4);
+      std::memcpy(g_record + offset, g_log + *it + kEntryHeader, length);
+    }
+  }
+  UndoUsed().store(0, std::memory_order_release);
+  Sequence().store(s + 1, std::memory_order_release);
+  g_mended.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Lock() {
+  g_mutex.lock();
+  if (g_map != nullptr) g_map->LockWrites();  // without the lock, at least the mutex holds
+  MendUnfinishedWrite();
+}
+
+void Unlock() {
+  if (g_map != nullptr) g_map->UnlockWrites();
+  g_mutex.unlock();
+}
+
+// Saves the old bytes before they change.
+void SaveUndo(const void* bytes, std::size_t n) {
+  if (g_log == nullptr || t_whole_saved || n == 0) return;
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  if (p < g_record || p > g_record + g_size || n > static_cast<std::size_t>(g_record + g_size - p)) return;
+  std::size_t used = UndoUsed().load(std::memory_order_relaxed);
+  std::size_t offset = static_cast<std::size_t>(p - g_record);
+  if (used + kEntryHeader + Padded(n) > g_capacity - (kEntryHeader + Padded(g_size))) {
+    // Out of room for single fields: the whole record, once, covers all the
+    // rest of this write.
+    p = g_record;
+    offset = 0;
+    n = g_size;
+    t_whole_saved = true;
+  }
+  const std::uint32_t o32 = static_cast<std::uint32_t>(offset), n32 = static_cast<std::uint32_t>(n);
+  std::memcpy(g_log + used, &o32, 4);
+  std::memcpy(g_log + used + 4, &n32, 4);
+  std::memcpy(g_log + used + kEntryHeader, p, n);
+  UndoUsed().store(static_cast<std::uint32_t>(used + kEntryHeader + Padded(n)), std::memory_order_release);
+  // The entry is complete before the first byte it covers changes.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+void Pause(int attempt) {
+  if (attempt < 8) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  } else {
+    sched_yield();
+  }
+}
+
+}  // namespace
+
+std::size_t RecordGuardAreaSize(std::size_t record_size) { return kHeaderBytes + LogCapacity(record_size); }
+
+void UseRecordGuard(void* record, std::size_t size, TMemoryMapFile* map) {
+  std::lock_guard<std::recursive_mutex> hold(g_mutex);
+  g_record = static_cast<unsigned char*>(record);
+  g_size = size;
+  if (map != nullptr && map->CompanionBase() != nullptr && map->CompanionSize() >= RecordGuardAreaSize(size)) {
+    g_map = map;
+    g_header = static_cast<TGuardHeader*>(map->CompanionBase());
+    g_log = static_cast<unsigned char*>(map->CompanionBase()) + kHeaderBytes;
+    g_capacity = LogCapacity(size);
+  } else {
+    g_map = nullptr;
+    g_header = &g_private_header;
+    g_private_header = TGuardHeader{};
+    g_log = nullptr;
+    g_capacity = 0;
+  }
+}
+
+std::uint64_t MendedWrites() { return g_mended.load(std::memory_order_relaxed); }
+
+TRecordWrite::TRecordWrite() : TRecordWrite(g_record, g_size) {}
+
+TRecordWrite::TRecordWrite(const void* bytes, std::size_t n) {
+  if (t_depth++ == 0) {
+    Lock();
+    t_whole_saved = false;
+    Sequence().store(Sequence().load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    // Readers that see any byte of this write see the odd number after it.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  SaveUndo(bytes, n);
+}
+
+void TRecordWrite::Also(const void* bytes, std::size_t n) { SaveUndo(bytes, n); }
+
+TRecordWrite::~TRecordWrite() {
+  if (--t_depth == 0) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    UndoUsed().store(0, std::memory_order_release);
+    Sequence().store(Sequence().load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    Unlock();
+  }
+}
+
+namespace record_guard_detail {
+
+bool Steady() { return t_depth > 0; }
+
+bool ReadBegin(std::uint32_t& sequence, int attempt) {
+  sequence = Sequence().load(std::memory_order_acquire);
+  if ((sequence & 1) == 0) return true;
+  Pause(attempt);
+  return false;
+}
+
+bool ReadEnd(std::uint32_t sequence) {
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return Sequence().load(std::memory_order_relaxed) == sequence;
+}
+
+TLockedRead::TLockedRead() {
+  if (t_depth++ == 0) Lock();
+}
+
+TLockedRead::~TLockedRead() {
+  if (--t_depth == 0) Unlock();
+}
+
+}  // namespace record_guard_detail
+
+}  // namespace cv
