@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/lemmastopmatchtypes.h"
 #include "services/my_kpsmall.h"
 #include "lemmatiser_library/list_file_text.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
 #include "text/code_pages.h"
@@ -173,10 +173,8 @@ bool TReadFileTree::StopRequested() const {
 bool TReadFileTree::LoadFromFile(TAnnounceNumberAndMessageProc aSetNLinesProc,
                                  TShowSomeProgressProc aProgressProc, LCID anLCID,
                                  TCaseSensitivity ACaseSensitivity, const string& Filename) {
-  std::error_code ec;
-  const std::filesystem::path path(Utf16ToUtf8(Filename));
-  if (Filename.empty() || !std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec))
-    return false;
+  TFileStat st;
+  if (Filename.empty() || FileSystem().Status(Utf16ToUtf8(Filename), st) != 0 || st.IsFolder()) return false;
   fLCID = anLCID;
   fCodepage = static_cast<Integer>(CodePageOfLCIDOrACP(anLCID));
   case_sensitivity = ACaseSensitivity;

@@ -1,10 +1,10 @@
 #include "lists/typed/typed_lists.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "services/my_kpsmall.h"
 #include "platform/coding.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
@@ -84,8 +84,8 @@ string TSimpleSearchlist::AsText(std::u16string_view separator) const {
 
 bool TSimpleSearchlist::LoadFromFile(const string& f, bool require_equals_sign) {
   Clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(Utf16ToUtf8(f)), ec)) return false;
+  TFileStat st;
+  if (FileSystem().Status(Utf16ToUtf8(f), st) != 0 || !st.IsRegular()) return false;
   TStringList lines;
   lines.LoadFromFile(f);
   LoadFromAStringlist(lines, require_equals_sign);
