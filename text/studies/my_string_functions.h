@@ -26,6 +26,7 @@
 #include "lists/useful_classes_base.h"
 #include "platform/classes.h"
 #include "platform/types.h"
+#include "text/string_cleanup.h"
 
 namespace cv {
 
@@ -120,10 +121,6 @@ Integer FindAndStudyStringInText(std::u16string_view text, std::u16string_view o
 // As above with a plain function; when no closing string follows, the next
 // search starts after the opening string.  Chunks are numbered from 1 (i);
 // the result is the number handed over.
-struct TStringAndIntegerRec {
-  string s;
-  Integer i = 0;
-};
 using TStudyChunkProc = bool (*)(const TStringAndIntegerRec& chunk, void* user_value);
 Integer FindAndStudyStringInText(std::u16string_view text, std::u16string_view opening,
                                  std::u16string_view closing, void* user_value, TStudyChunkProc study);
