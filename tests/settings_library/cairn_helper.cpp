@@ -6,6 +6,7 @@
 //   defaults                   SetAllDefaults
 //   dump_locale                lcid, ANSI code page, printer units, margin, name
 //   hold                       print "ready" and wait to be killed
+//   log PATH                   log to PATH, switched on
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
       std::u16string name(ts.language_info.nome);
       std::printf("lcid=%04X acp=%u units=%u margin=%.2f name=%s\n", ts.language_info.lcid,
                   ts.language_info.win_codepage, p.units, p.LeftMargin, cv::Utf16ToUtf8(name).c_str());
+    } else if (c == "log") {
+      const std::u16string path = cv::Utf8ToUtf16(i + 1 < argc ? argv[++i] : "");
+      SetTheLogFileName(path.c_str());
+      SetLogging(1);
+      std::puts("ok");
     } else if (c == "hold") {
       std::puts("ready");
       std::fflush(stdout);

@@ -301,12 +301,21 @@ int Run(const char* self, int procs, double seconds, int kill_every_ms, const ch
     if (!Finish(w, t)) ++crashes;
 
   // Every holder is gone, the last ones without a word: the next process
-  // must find a fresh region.
-  SetupCairnSharing();
-  const bool fresh = GetTempURL()[0] == 0 && GetAutoSaveMinutes() == 0;
-  int64_t pair[2] = {1, 1};
-  GetTemp2Int64(pair);
-  const bool fresh_record = pair[0] == 0 && pair[1] == 0;
+  // must find a fresh region.  It leaves cleanly, taking the region's names
+  // with it; the gate is left to us.
+  std::string answer;
+  {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl(self, self, "fresh", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    answer = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "yes" : "no";
+  }
+  shm_unlink(("/" + region + ".u" + std::to_string(geteuid()) + ".gate").c_str());
+  const bool fresh = answer == "yes", fresh_record = fresh;
 
   const TCounts& c = t.c;
   const uint64_t torn = c.text_torn + c.record_torn + c.scalar_torn + c.word_torn;
@@ -336,6 +345,15 @@ int main(int argc, char** argv) {
     return std::strcmp(k, "all") == 0 ? -1 : -2;
   };
   if (argc >= 4 && std::strcmp(argv[1], "worker") == 0) return Worker(std::atoi(argv[2]), kind(argv[3]));
+  if (argc >= 2 && std::strcmp(argv[1], "fresh") == 0) {
+    // Exit status 0 when the region is zero where the workers wrote.
+    SetupCairnSharing();
+    int64_t pair[2] = {1, 1};
+    GetTemp2Int64(pair);
+    char16_t word[81];
+    GetConcSaveRecSearchword(word);
+    return GetTempURL()[0] == 0 && GetAutoSaveMinutes() == 0 && pair[0] == 0 && pair[1] == 0 && word[0] == 0 ? 0 : 1;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) {
     int procs = 8, kill_every = 0;
     double seconds = 4;

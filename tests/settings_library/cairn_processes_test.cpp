@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,82 @@ TEST(CairnRegionLifetime, ARegionOpenToOtherUsersIsRefused) {
   shm_unlink(object.c_str());
   SetupCairnSharing();
   EXPECT_EQ(GetAutoSaveMinutes(), 0);
+}
+
+TEST(CairnRegionLifetime, ARegionMadeByAnotherUserIsLeftAloneAndLoggedOnce) {
+  const std::string region = cvtest::UniqueRegionName();
+  const std::string object = cvtest::RegionObject(region);
+  const int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  if (fchown(fd, 4242, 4242) != 0) {
+    close(fd);
+    shm_unlink(object.c_str());
+    GTEST_SKIP() << "making an object of another user needs privileges";
+  }
+  char dir[] = "/tmp/cv_squat_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string env = "CV_SETTINGS_REGION=" + region;
+  auto log_lines = [&](const std::string& log) {
+    FILE* f = std::fopen(log.c_str(), "rb");
+    int n = 0;
+    if (f == nullptr) return n;
+    std::string text;
+    char buf[512];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+    // The log is UTF-16 or UTF-8: look for the ASCII letters either way.
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    for (std::size_t at = 0; (at = text.find("taken by another user", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  struct TCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      // Private settings: the value set is this process's own, and a second
+      // set-up starts it afresh; one log line for both.
+      {"log first", {"log", "", "setup", "set_autosave", "5", "get_autosave", "setup", "get_autosave"},
+       "ok\nok\n1\n5\nok\n0\n"},
+      // The line waits for the log to be switched on.
+      {"log later", {"setup", "setup", "log", ""}, "ok\nok\nok\n"},
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string log = std::string(dir) + "/log" + std::to_string(++n) + ".txt";
+    for (auto& a : c.args)
+      if (a.empty()) a = log;
+    EXPECT_EQ(RunHelper(c.args, {env}), c.out);
+    EXPECT_EQ(log_lines(log), 1);
+    unlink(log.c_str());
+  }
+  // Nothing reached the other user's object.
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  close(fd);
+  shm_unlink(object.c_str());
+  rmdir(dir);
+}
+
+TEST_F(CairnProcesses, TextsAreHandedOutAsWholeCopiesThatStayPut) {
+  // One copy per slot: two slots read one after the other both stay valid.
+  EXPECT_TRUE(SetLastMainToolFileName(1, u"/one.txt"));
+  EXPECT_TRUE(SetLastMainToolFileName(2, u"/two.txt"));
+  const char16_t* one = GetLastMainToolFileName(1);
+  const char16_t* two = GetLastMainToolFileName(2);
+  EXPECT_EQ(std::u16string(one), u"/one.txt");
+  EXPECT_EQ(std::u16string(two), u"/two.txt");
+  // A change made by another process reaches the next call, not a copy
+  // already handed out.
+  EXPECT_TRUE(SetTempURL(u"before"));
+  const char16_t* url = GetTempURL();
+  EXPECT_EQ(RunHelper({"setup", "set_autosave", "3"}), "ok\n1\n");
+  EXPECT_EQ(std::u16string(url), u"before");
+  EXPECT_EQ(GetAutoSaveMinutes(), 3);
 }
 
 TEST_F(CairnProcesses, WindowsAreAnnouncedToTheController) {
