@@ -8,10 +8,14 @@ packages=(
   g++ clang cmake ninja-build pkg-config make ccache
   # libraries
   libicu-dev libzip-dev
+  # the Cairo and Pango canvas, and the fonts its tests pin
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   # oracles and peers used by the tests
   file zip unzip icu-devtools python3-scipy fp-compiler
+  # text shaping, icon and font oracles of the painting tests
+  libharfbuzz-bin icoutils fontconfig
   # real data the tests read: word lists, lemma exceptions, dictionary and
   # multilingual documentation text
   wamerican wordnet-base dict-gcide debian-handbook

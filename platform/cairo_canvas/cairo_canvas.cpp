@@ -1,0 +1,448 @@
+// The Cairo and Pango canvas: real fonts (fontconfig), shaping (HarfBuzz),
+// bidirectional text (FriBidi), drawn on an image surface (PNG) or an SVG
+// surface.  Loaded on demand by platform/canvas_library.cpp; its only
+// exports are the two C functions at the bottom.
+//
+// Text is measured and drawn with one reused PangoLayout.  Metrics are not
+// hinted, so a width is the sum of the font's shaped advances at the pixel
+// size (what hb-shape reports), rounded to the nearest pixel once for the
+// whole text.  The library writes no file itself: the runtime hands it a
+// writer that replaces files safely.
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace cv {
+namespace {
+
+using WriteFileFn = int (*)(const char* path, const void* data, std::size_t size);
+
+std::string Utf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::uint32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+class TCairoCanvas final : public TCanvas {
+ public:
+  TCairoCanvas(bool svg, Integer width, Integer height, WriteFileFn writer)
+      : svg_(svg), size_{width, height}, writer_(writer) {
+    if (svg_)
+      surface_ = cairo_svg_surface_create_for_stream(&AppendToString, &svg_bytes_, width, height);
+    else
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cr_ = cairo_create(surface_);
+    // A fresh page is white.
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    fontmap_ = pango_cairo_font_map_new();
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontmap_), 96.0);
+    context_ = pango_font_map_create_context(fontmap_);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+    layout_ = pango_layout_new(context_);
+  }
+
+  ~TCairoCanvas() override {
+    if (font_desc_ != nullptr) pango_font_description_free(font_desc_);
+    g_object_unref(layout_);
+    g_object_unref(context_);
+    g_object_unref(fontmap_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+
+  bool Ok() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+  }
+
+  TSize TextExtent(std::u16string_view s) override {
+    SetLayout(s, false);
+    return TSize{LayoutWidth(), LineHeight()};
+  }
+
+  TCanvasTextMetrics TextMetrics() override {
+    ApplyFont();
+    return metrics_;
+  }
+
+  bool TextExtentEx(std::u16string_view s, Integer max_extent, Integer* fit, std::vector<Integer>* dx,
+                    TSize* size) override {
+    if (max_extent < 0) return false;
+    SetLayout(s, false);
+    const std::string utf8 = Utf8(s);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0);
+    if (dx != nullptr) dx->assign(s.size(), 0);
+    Integer n = 0;
+    bool fitting = true;
+    // Walk the text by cursor positions (never inside a cluster).
+    PangoLogAttr* attrs = nullptr;
+    gint n_attrs = 0;
+    pango_layout_get_log_attrs(layout_, &attrs, &n_attrs);
+    std::size_t unit = 0, byte = 0;
+    std::size_t cp_index = 0;
+    while (unit < s.size()) {
+      // Advance one code point.
+      const std::size_t u_len = (s[unit] >= 0xD800 && s[unit] <= 0xDBFF && unit + 1 < s.size()) ? 2 : 1;
+      const unsigned char lead = static_cast<unsigned char>(utf8[byte]);
+      const std::size_t b_len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      unit += u_len;
+      byte += b_len;
+      ++cp_index;
+      const bool boundary =
+          unit >= s.size() || (attrs != nullptr && static_cast<gint>(cp_index) < n_attrs && attrs[cp_index].is_cursor_position);
+      int x_pango = 0;
+      if (line != nullptr)
+        pango_layout_line_index_to_x(line, static_cast<int>(byte) - (byte > 0 ? 0 : 0), FALSE, &x_pango);
+      if (byte >= utf8.size()) x_pango = LayoutWidthPango();
+      const Integer w = (x_pango + PANGO_SCALE / 2) / PANGO_SCALE;
+      if (dx != nullptr)
+        for (std::size_t k = unit - u_len; k < unit; ++k) (*dx)[k] = w;
+      if (boundary) {
+        if (fitting && w <= max_extent)
+          n = static_cast<Integer>(unit);
+        else
+          fitting = false;
+      }
+    }
+    g_free(attrs);
+    if (fit != nullptr) *fit = n;
+    if (size != nullptr) *size = TSize{LayoutWidth(), LineHeight()};
+    return true;
+  }
+
+  void ExtTextOut(Integer x, Integer y, Cardinal options, const TRect* clip, std::u16string_view s) override {
+    SetLayout(s, (options & ETO_RTLREADING) != 0);
+    const Integer w = LayoutWidth();
+    const Integer h = LineHeight();
+    const Cardinal align = GetTextAlign();
+    const Integer left = (align & TA_CENTER) == TA_CENTER ? x - w / 2 : (align & TA_RIGHT) != 0 ? x - w : x;
+    cairo_save(cr_);
+    if ((options & ETO_CLIPPED) != 0 && clip != nullptr) {
+      cairo_rectangle(cr_, clip->Left, clip->Top, clip->Width(), clip->Height());
+      cairo_clip(cr_);
+    }
+    if ((options & ETO_OPAQUE) != 0 && clip != nullptr) {
+      Fill(Brush.Color, clip->Left, clip->Top, clip->Width(), clip->Height());
+    } else if (GetBkMode() == OPAQUE && Font.Orientation == 0) {
+      Fill(Brush.Color, left, y, w, h);
+    }
+    SetColour(Font.Color);
+    if (Font.Orientation != 0) {
+      cairo_translate(cr_, x, y);
+      cairo_rotate(cr_, -Font.Orientation * M_PI / 1800.0);
+      cairo_move_to(cr_, left - x, 0);
+    } else {
+      cairo_move_to(cr_, left, y);
+    }
+    pango_cairo_update_layout(cr_, layout_);
+    pango_cairo_show_layout(cr_, layout_);
+    cairo_restore(cr_);
+  }
+
+  void TextRect(const TRect& r, Integer x, Integer y, std::u16string_view s) override {
+    SetLayout(s, false);
+    cairo_save(cr_);
+    cairo_rectangle(cr_, r.Left, r.Top, r.Width(), r.Height());
+    cairo_clip(cr_);
+    if (Brush.Style != bsClear) Fill(Brush.Color, r.Left, r.Top, r.Width(), r.Height());
+    SetColour(Font.Color);
+    cairo_move_to(cr_, x, y);
+    pango_cairo_update_layout(cr_, layout_);
+    pango_cairo_show_layout(cr_, layout_);
+    cairo_restore(cr_);
+  }
+
+  void FillRect(const TRect& r) override {
+    if (Brush.Style != bsClear) Fill(Brush.Color, r.Left, r.Top, r.Width(), r.Height());
+  }
+
+  void Rectangle(const TRect& r) override {
+    FillRect(r);
+    cairo_rectangle(cr_, r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1);
+    Stroke();
+  }
+
+  void Ellipse(const TRect& r) override {
+    cairo_save(cr_);
+    cairo_translate(cr_, r.Left + r.Width() / 2.0, r.Top + r.Height() / 2.0);
+    cairo_scale(cr_, std::max(r.Width(), 1) / 2.0, std::max(r.Height(), 1) / 2.0);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr_);
+    if (Brush.Style != bsClear) {
+      SetColour(Brush.Color);
+      cairo_fill_preserve(cr_);
+    }
+    Stroke();
+  }
+
+  void Polygon(const std::vector<TPoint>& points) override {
+    if (points.empty()) return;
+    cairo_move_to(cr_, points[0].X + 0.5, points[0].Y + 0.5);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].X + 0.5, points[i].Y + 0.5);
+    cairo_close_path(cr_);
+    if (Brush.Style != bsClear) {
+      SetColour(Brush.Color);
+      cairo_fill_preserve(cr_);
+    }
+    Stroke();
+  }
+
+  void Line(Integer x1, Integer y1, Integer x2, Integer y2) override {
+    cairo_move_to(cr_, x1 + 0.5, y1 + 0.5);
+    cairo_line_to(cr_, x2 + 0.5, y2 + 0.5);
+    Stroke();
+  }
+
+  bool CopyToBitmap(const TRect& src, TBitmap& out) override {
+    if (svg_) return false;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    out.SetSize(src.Width(), src.Height());
+    for (Integer y = 0; y < out.Height; ++y)
+      for (Integer x = 0; x < out.Width; ++x) {
+        const Integer sx = src.Left + x, sy = src.Top + y;
+        std::uint32_t p = 0xFFFFFFFFu;
+        if (sx >= 0 && sy >= 0 && sx < size_.cx && sy < size_.cy) {
+          std::uint32_t v;
+          std::memcpy(&v, data + static_cast<std::size_t>(sy) * stride + static_cast<std::size_t>(sx) * 4, 4);
+          p = 0xFF000000u | (v & 0xFFFFFFu);
+        }
+        out.Pixels[static_cast<std::size_t>(y) * out.Width + x] = p;
+      }
+    return true;
+  }
+
+  void DrawBitmap(const TRect& dest, const TBitmap& bitmap) override {
+    if (bitmap.Width <= 0 || bitmap.Height <= 0 || dest.Width() <= 0 || dest.Height() <= 0) return;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.Width, bitmap.Height);
+    unsigned char* data = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    for (Integer y = 0; y < bitmap.Height; ++y)
+      for (Integer x = 0; x < bitmap.Width; ++x) {
+        const std::uint32_t p = bitmap.Pixels[static_cast<std::size_t>(y) * bitmap.Width + x];
+        const std::uint32_t a = p >> 24;
+        // Cairo keeps colours premultiplied by alpha.
+        const std::uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+        const std::uint32_t v = (a << 24) | (r << 16) | (g << 8) | b;
+        std::memcpy(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, &v, 4);
+      }
+    cairo_surface_mark_dirty(img);
+    cairo_save(cr_);
+    cairo_rectangle(cr_, dest.Left, dest.Top, dest.Width(), dest.Height());
+    cairo_clip(cr_);
+    cairo_translate(cr_, dest.Left, dest.Top);
+    cairo_scale(cr_, static_cast<double>(dest.Width()) / bitmap.Width, static_cast<double>(dest.Height()) / bitmap.Height);
+    cairo_set_source_surface(cr_, img, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(img);
+  }
+
+  std::vector<TUnicodeRange> FontUnicodeRanges() override {
+    std::vector<TUnicodeRange> out;
+    ApplyFont();
+    PangoFont* font = pango_font_map_load_font(fontmap_, context_, font_desc_);
+    if (font == nullptr) return out;
+    // The file behind the font that Pango chose, then its character map.
+    PangoFontDescription* desc = pango_font_describe(font);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(pango_font_description_get_family(desc)));
+    FcPatternAddInteger(pattern, FC_WEIGHT, (Font.Style & FontStyleBit(fsBold)) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, (Font.Style & FontStyleBit(fsItalic)) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcCharSet* charset = nullptr;
+    if (match != nullptr && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
+      FcChar32 map[FC_CHARSET_MAP_SIZE];
+      FcChar32 next;
+      for (FcChar32 base = FcCharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
+           base = FcCharSetNextPage(charset, map, &next)) {
+        for (int i = 0; i < FC_CHARSET_MAP_SIZE; ++i)
+          for (int bit = 0; bit < 32; ++bit)
+            if ((map[i] >> bit) & 1u) {
+              const std::uint32_t c = base + static_cast<std::uint32_t>(i) * 32 + static_cast<std::uint32_t>(bit);
+              if (!out.empty() && out.back().low + out.back().count == c)
+                ++out.back().count;
+              else
+                out.push_back(TUnicodeRange{c, 1});
+            }
+      }
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    pango_font_description_free(desc);
+    g_object_unref(font);
+    return out;
+  }
+
+  TSize Size() const override { return size_; }
+
+  bool SaveToFile(const std::string& path) override {
+    if (writer_ == nullptr || finished_) return false;
+    std::string bytes;
+    if (svg_) {
+      cairo_surface_finish(surface_);
+      finished_ = true;
+      if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return false;
+      bytes.swap(svg_bytes_);
+    } else {
+      cairo_surface_flush(surface_);
+      if (cairo_surface_write_to_png_stream(surface_, &AppendToString, &bytes) != CAIRO_STATUS_SUCCESS) return false;
+    }
+    return writer_(path.c_str(), bytes.data(), bytes.size()) == 0;
+  }
+
+ private:
+  void ApplyFont() {
+    if (font_desc_ != nullptr && applied_font_ == Font) return;
+    if (font_desc_ != nullptr) pango_font_description_free(font_desc_);
+    font_desc_ = pango_font_description_new();
+    pango_font_description_set_family(font_desc_, Font.Name.c_str());
+    pango_font_description_set_absolute_size(font_desc_, std::max(Font.PixelSize, 1) * PANGO_SCALE);
+    pango_font_description_set_weight(font_desc_,
+                                      (Font.Style & FontStyleBit(fsBold)) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font_desc_,
+                                     (Font.Style & FontStyleBit(fsItalic)) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout_, font_desc_);
+    PangoAttrList* attrs = pango_attr_list_new();
+    if ((Font.Style & FontStyleBit(fsUnderline)) != 0) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if ((Font.Style & FontStyleBit(fsStrikeOut)) != 0) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+    PangoFontMetrics* m = pango_context_get_metrics(context_, font_desc_, nullptr);
+    metrics_.Ascent = (pango_font_metrics_get_ascent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+    metrics_.Descent = (pango_font_metrics_get_descent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+    pango_font_metrics_unref(m);
+    applied_font_ = Font;
+    last_text_.clear();
+    have_text_ = false;
+  }
+
+  void SetLayout(std::u16string_view s, bool rtl) {
+    ApplyFont();
+    const PangoDirection dir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+    if (dir != last_dir_) {
+      pango_context_set_base_dir(context_, dir);
+      pango_layout_context_changed(layout_);
+      last_dir_ = dir;
+      have_text_ = false;
+    }
+    if (have_text_ && last_text_ == s) return;
+    const std::string utf8 = Utf8(s);
+    pango_layout_set_auto_dir(layout_, FALSE);
+    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+    last_text_.assign(s);
+    have_text_ = true;
+  }
+
+  int LayoutWidthPango() {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    return logical.width;
+  }
+  Integer LayoutWidth() { return (LayoutWidthPango() + PANGO_SCALE / 2) / PANGO_SCALE; }
+  Integer LineHeight() const { return metrics_.Ascent + metrics_.Descent; }
+
+  void SetColour(TColor c) {
+    const TColor rgb = RGBOf(c);
+    cairo_set_source_rgb(cr_, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
+  }
+
+  void Fill(TColor c, double x, double y, double w, double h) {
+    if (w <= 0 || h <= 0) return;
+    SetColour(c);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_fill(cr_);
+  }
+
+  void Stroke() {
+    SetColour(Pen.Color);
+    cairo_set_line_width(cr_, std::max(Pen.Width, 1));
+    cairo_stroke(cr_);
+  }
+
+  bool svg_;
+  TSize size_;
+  WriteFileFn writer_;
+  bool finished_ = false;
+  std::string svg_bytes_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PangoFontMap* fontmap_ = nullptr;
+  PangoContext* context_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  PangoFontDescription* font_desc_ = nullptr;
+  TCanvasFont applied_font_;
+  TCanvasTextMetrics metrics_;
+  PangoDirection last_dir_ = PANGO_DIRECTION_LTR;
+  string last_text_;
+  bool have_text_ = false;
+};
+
+}  // namespace
+}  // namespace cv
+
+// The exports.  kind: 0 an image surface (PNG), 1 an SVG surface.  Returns
+// null when the surface cannot be made; never throws.
+extern "C" __attribute__((visibility("default"))) cv::TCanvas* CV7CreateCairoCanvas(std::int32_t kind,
+                                                                                   std::int32_t width,
+                                                                                   std::int32_t height,
+                                                                                   cv::WriteFileFn writer) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || (kind != 0 && kind != 1)) return nullptr;
+  try {
+    auto canvas = std::make_unique<cv::TCairoCanvas>(kind == 1, width, height, writer);
+    if (!canvas->Ok()) return nullptr;
+    return canvas.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+extern "C" __attribute__((visibility("default"))) void CV7FreeCairoCanvas(cv::TCanvas* canvas) { delete canvas; }
