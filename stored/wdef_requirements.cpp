@@ -5,38 +5,14 @@
 #include "platform/nls.h"
 #include "platform/string_catalogue.h"
 #include "platform/sysutils.h"
+#include "stored/wdef_resource_strings.h"
 #include "text/studies/my_string_functions.h"
 
 namespace cv {
 
-namespace {
+using namespace wdef_text;
 
-// The texts, as msgids.
-constexpr const char* kXsColumnsValue = CV_N_("value of column %s");
-constexpr const char* kXsColumnNsValue = CV_N_("col %d (%s) value");
-constexpr const char* kXColumnValue = CV_N_("%s column value");
-constexpr const char* kXColumnText = CV_N_("%s column text");
-constexpr const char* kIgnore = CV_N_("ignore");
-constexpr const char* kEquals = CV_N_("%s = %s");
-constexpr const char* kStartsWith = CV_N_("%s starts with %s");
-constexpr const char* kEndsWith = CV_N_("%s ends with %s");
-constexpr const char* kIsBetween = CV_N_("%s is between %s and %s");
-constexpr const char* kAbove = CV_N_("%s is above %s");
-constexpr const char* kComesAfter = CV_N_("%s follows %s alphabetically");
-constexpr const char* kBelow = CV_N_("%s is below %s");
-constexpr const char* kComesBefore = CV_N_("%s before %s alphabetically");
-constexpr const char* kFoundAnywhereIn = CV_N_("%s found anywhere in %s");
-constexpr const char* kFoundWithin = CV_N_("%s found in %s within %d words of %s");
-constexpr const char* kFoundWithinLeft = CV_N_("%s found in %s within %d words left of %s");
-constexpr const char* kFoundWithinRight = CV_N_("%s found in %s within %d words right of %s");
-constexpr const char* kSearchWord = CV_N_("search-word");
-constexpr const char* kXLength = CV_N_("length of %s");
-constexpr const char* kIsDeleted = CV_N_("item is deleted");
-constexpr const char* kIsJoinedHead = CV_N_("item heads a joined group");
-constexpr const char* kIsJoinedMember = CV_N_("item is a member of a joined group");
-constexpr const char* kIsMarked = CV_N_("item is marked");
-constexpr const char* kIsMatched = CV_N_("item is matched");
-constexpr const char* kNotX = CV_N_("NOT (%s)");
+namespace {
 
 string T(const char* msgid) { return CatalogueText(msgid); }
 
@@ -47,13 +23,13 @@ const char* FoundWithinText(TSearchRequirementSeeks how) {
   switch (how) {
     case ccp_FoundWithinNWordsOfSearchword:
     case ccp_FoundWithinNWordsOf:
-      return kFoundWithin;
+      return _CVFoundWithinNWordsOf;
     case ccp_FoundWithinNWordsToLeftOfSearchword:
     case ccp_FoundWithinNWordsToLeftOf:
-      return kFoundWithinLeft;
+      return _CVFoundWithinNWordsLeftOf;
     case ccp_FoundWithinNWordsToRightOfSearchword:
     case ccp_FoundWithinNWordsToRightOf:
-      return kFoundWithinRight;
+      return _CVFoundWithinNWordsRightOf;
     default:
       return nullptr;
   }
@@ -61,20 +37,20 @@ const char* FoundWithinText(TSearchRequirementSeeks how) {
 
 const char* EntryStateText(TSearchRequirementSeeks how) {
   switch (how) {
-    case ccp_is_deleted: return kIsDeleted;
-    case ccp_is_joined_head: return kIsJoinedHead;
-    case ccp_is_Joined_member: return kIsJoinedMember;
-    case ccp_is_marked: return kIsMarked;
-    case ccp_is_matched: return kIsMatched;
+    case ccp_is_deleted: return _CVIsDeleted;
+    case ccp_is_joined_head: return _CVIsAJoinedHead;
+    case ccp_is_Joined_member: return _CVIsAJoinedMember;
+    case ccp_is_marked: return _CVIsAMarkedEntry;
+    case ccp_is_matched: return _CVIsAMatchedEntry;
     default: return nullptr;
   }
 }
 
 const char* WordLengthText(TSearchRequirementSeeks how) {
   switch (how) {
-    case ccp_WordLengthEquals: return kEquals;
-    case ccp_WordLengthGreaterThan: return kAbove;
-    case ccp_WordLengthLessThan: return kBelow;
+    case ccp_WordLengthEquals: return _CVEquals;
+    case ccp_WordLengthGreaterThan: return _CVXAboveY;
+    case ccp_WordLengthLessThan: return _CVXBelowY;
     default: return nullptr;
   }
 }
@@ -100,31 +76,31 @@ string SearchRequirementToText(TSearchRequirementSeeks how, std::u16string_view 
   string column_part, value_part;
   if (with_other_column) {
     if (column_name == other_column_name) {
-      column_part = F(kXsColumnNsValue, {column, column_name});
-      value_part = F(kXsColumnNsValue, {other_column, other_column_name});
+      column_part = F(_CVXsColumnNsValue, {column, column_name});
+      value_part = F(_CVXsColumnNsValue, {other_column, other_column_name});
     } else {
-      column_part = F(kXsColumnsValue, {column_name});
-      value_part = F(kXsColumnsValue, {other_column_name});
+      column_part = F(_CVXsColumnsValue, {column_name});
+      value_part = F(_CVXsColumnsValue, {other_column_name});
     }
   } else {
     value_part = string(value);
-    column_part = F(numerical ? kXColumnValue : kXColumnText, {column_name});
+    column_part = F(numerical ? _CVXColumnValue : _CVXColumnText, {column_name});
   }
 
   string s;
   switch (how) {
-    case ccp_Ignore: s = T(kIgnore); break;
-    case ccp_Equals: s = F(kEquals, {column_part, value_part}); break;
-    case ccp_StartsWith: s = F(kStartsWith, {column_part, value_part}); break;
-    case ccp_EndsWith: s = F(kEndsWith, {column_part, value_part}); break;
-    case ccp_Between: s = F(kIsBetween, {column_part, value_part, high_value}); break;
-    case ccp_GreaterThan: s = F(numerical ? kAbove : kComesAfter, {column_part, value_part}); break;
-    case ccp_LessThan: s = F(numerical ? kBelow : kComesBefore, {column_part, value_part}); break;
-    case ccp_FoundAnywhereIn: s = F(kFoundAnywhereIn, {value_part, column_part}); break;
+    case ccp_Ignore: s = T(_CVIgnore); break;
+    case ccp_Equals: s = F(_CVEquals, {column_part, value_part}); break;
+    case ccp_StartsWith: s = F(_CVStartsWith, {column_part, value_part}); break;
+    case ccp_EndsWith: s = F(_CVEndsWith, {column_part, value_part}); break;
+    case ccp_Between: s = F(_CVAIsBetweenXandY, {column_part, value_part, high_value}); break;
+    case ccp_GreaterThan: s = F(numerical ? _CVXAboveY : _CVXComesAfterY, {column_part, value_part}); break;
+    case ccp_LessThan: s = F(numerical ? _CVXBelowY : _CVXComesBeforeY, {column_part, value_part}); break;
+    case ccp_FoundAnywhereIn: s = F(_CVFoundAnywhereIn, {value_part, column_part}); break;
     case ccp_FoundWithinNWordsOfSearchword:
     case ccp_FoundWithinNWordsToLeftOfSearchword:
     case ccp_FoundWithinNWordsToRightOfSearchword:
-      s = F(FoundWithinText(how), {value_part, column_part, span, T(kSearchWord)});
+      s = F(FoundWithinText(how), {value_part, column_part, span, T(_CVSearchWord)});
       break;
     case ccp_FoundWithinNWordsOf:
     case ccp_FoundWithinNWordsToLeftOf:
@@ -134,7 +110,7 @@ string SearchRequirementToText(TSearchRequirementSeeks how, std::u16string_view 
     case ccp_WordLengthEquals:
     case ccp_WordLengthGreaterThan:
     case ccp_WordLengthLessThan:
-      s = F(WordLengthText(how), {F(kXLength, {column_part}), LengthNumber(value_part)});
+      s = F(WordLengthText(how), {F(_CVXLength, {column_part}), LengthNumber(value_part)});
       break;
     case ccp_is_deleted:
     case ccp_is_joined_head:
@@ -146,7 +122,7 @@ string SearchRequirementToText(TSearchRequirementSeeks how, std::u16string_view 
     default:
       break;
   }
-  if (opposite && !s.empty()) s = F(kNotX, {s});
+  if (opposite && !s.empty()) s = F(_CVNotX, {s});
   return s;
 }
 
@@ -155,28 +131,28 @@ string ConditionDropdownOption(TSearchRequirementSeeks how, bool search_word, bo
   constexpr int kSpan = 99999;
   switch (how) {
     case ccp_Ignore:
-      return T(kIgnore);
+      return T(_CVIgnore);
     case ccp_Equals:
-      return search_word ? string() : F(kEquals, {C, X});
+      return search_word ? string() : F(_CVEquals, {C, X});
     case ccp_StartsWith:
     case ccp_EndsWith:
       if (search_word || numerical) return string();
-      return F(how == ccp_StartsWith ? kStartsWith : kEndsWith, {C, X});
+      return F(how == ccp_StartsWith ? _CVStartsWith : _CVEndsWith, {C, X});
     case ccp_Between:
-      return search_word ? string() : F(kIsBetween, {C, X, Y});
+      return search_word ? string() : F(_CVAIsBetweenXandY, {C, X, Y});
     case ccp_GreaterThan:
       if (!numerical && search_word) return string();
-      return F(numerical ? kAbove : kComesAfter, {C, X});
+      return F(numerical ? _CVXAboveY : _CVXComesAfterY, {C, X});
     case ccp_LessThan:
       if (!numerical && search_word) return string();
-      return F(numerical ? kBelow : kComesBefore, {C, X});
+      return F(numerical ? _CVXBelowY : _CVXComesBeforeY, {C, X});
     case ccp_FoundAnywhereIn:
-      return numerical ? string() : F(kFoundAnywhereIn, {X, C});
+      return numerical ? string() : F(_CVFoundAnywhereIn, {X, C});
     case ccp_FoundWithinNWordsOfSearchword:
     case ccp_FoundWithinNWordsToLeftOfSearchword:
     case ccp_FoundWithinNWordsToRightOfSearchword:
       if (!search_word || numerical) return string();
-      return F(FoundWithinText(how), {X, C, kSpan, T(kSearchWord)});
+      return F(FoundWithinText(how), {X, C, kSpan, T(_CVSearchWord)});
     case ccp_FoundWithinNWordsOf:
     case ccp_FoundWithinNWordsToLeftOf:
     case ccp_FoundWithinNWordsToRightOf:
@@ -185,7 +161,7 @@ string ConditionDropdownOption(TSearchRequirementSeeks how, bool search_word, bo
     case ccp_WordLengthGreaterThan:
     case ccp_WordLengthLessThan:
       if (search_word || numerical) return string();
-      return F(WordLengthText(how), {F(kXLength, {C}), X});
+      return F(WordLengthText(how), {F(_CVXLength, {C}), X});
     case ccp_is_deleted:
     case ccp_is_joined_head:
     case ccp_is_Joined_member:

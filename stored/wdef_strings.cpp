@@ -6,8 +6,11 @@
 #include "platform/coding.h"
 #include "platform/string_catalogue.h"
 #include "search/words/search_parsing.h"
+#include "stored/wdef_resource_strings.h"
 
 namespace cv {
+
+using namespace wdef_text;
 
 const std::array<tag_conversion_type, 5> kTagWildcards{{
     {u'~', kCodeNot},
@@ -52,8 +55,8 @@ WideChar OriginalOfCode(WideChar code) {
   return 0;
 }
 
-string CatalogueEnter() { return CatalogueText(CV_N_("<Enter>")); }
-string CatalogueTab() { return CatalogueText(CV_N_("<Tab>")); }
+string CatalogueEnter() { return CatalogueText(_CVEnter); }
+string CatalogueTab() { return CatalogueText(_CVTab); }
 
 // Every occurrence of from replaced by to, scanning left to right.
 string ReplaceAll(std::u16string_view s, std::u16string_view from, std::u16string_view to) {

@@ -5,88 +5,91 @@
 #include <cmath>
 
 #include "search/search_engines.h"
+#include "stored/wdef_resource_strings.h"
 
 namespace cv {
+
+using namespace wdef_text;
 
 // ---------------------------------------------------------------------------
 // Translated tables
 
 const TCatalogueTable<kCorvaneListCount> list_type_as_string{{
-    CV_N_("Word list"),
-    CV_N_("Key word list"),
-    CV_N_("Keywords Database"),
-    CV_N_("Detailed Consistency Relations List"),
-    CV_N_("Detailed Consistency List"),
-    CV_N_("Collocate List"),
-    CV_N_("KeyWords as WordList"),
-    CV_N_("KWDBase as WordList"),
-    CV_N_("Associates as WordList"),
-    CV_N_("Clumps as WordList"),
-    CV_N_("Concordance list"),  // 10
-    CV_N_("KeyWords Plot list"),
-    CV_N_("Concordance Plot list"),
-    CV_N_("Concordance Cluster List"),
-    CV_N_("Concordance Pattern List"),
-    CV_N_("Associate List"),
-    CV_N_("Clump List"),
-    CV_N_("Filename List"),
-    CV_N_("Link List"),
-    CV_N_("Statistics List"),
-    CV_N_("Timeline List"),  // 20
-    CV_N_("Aligner List"),
-    CV_N_("Text List"),
-    CV_N_("Wordlist Index List"),
-    CV_N_("KeyWords Cluster list"),
+    _CVWordList,
+    _CVKeyWordList,
+    _CVKeyWordDatabase,
+    _CVDetailedConsistencyRelationsList,
+    _CVDetailedConsistencyList,
+    _CVCollocateList,
+    _CVKeyWordsAsWordlist,
+    _CVKeyWordDatabaseAsWordlist,
+    _CVAssociatesAsWordList,
+    _CVClumpsAsWordList,
+    _CVConcordanceList,  // 10
+    _CVKeyWordsPlotList,
+    _CVConcordancePlotList,
+    _CVConcordanceClusterList,
+    _CVConcordancePatternList,
+    _CVAssociateList,
+    _CVClumpList,
+    _CVFilenameList,
+    _CVLinkList,
+    _CVStatisticsList,
+    _CVTimeLineList,  // 20
+    _CVAlignerList,
+    _CVTextList,
+    _CVWordListIndexList,
+    _CVKeyWordsClusterList,
     "",  // lt_none_in_use
-    CV_N_("Notes"),
-    CV_N_("source text"),
-    CV_N_("Relationships List"),
-    CV_N_("Viewer List"),
-    CV_N_("CVConcgram List"),  // 30
-    CV_N_("Markup List"),
-    CV_N_("Section List"),
-    CV_N_("Chargram List"),
-    CV_N_("Chargram Pattern List"),
+    _CVNotes,
+    _CVSourceText,
+    _CVRelationshipsList,
+    _CVViewerList,
+    _CVConcgramList,  // 30
+    _CVMarkupList,
+    _CVSectionList,
+    _CVChargramList,
+    _CVChargramPatternList,
     "", "", "", "", "", "", "",  // the spare members 35..41
-    CV_N_("Sort"),
+    _CVSort,
 }};
 
 const TCatalogueTable<kConcordanceSortCount> sort_str_arr{{
-    CV_N_("L5"), CV_N_("L4"), CV_N_("L3"), CV_N_("L2"), CV_N_("L1"),
-    CV_N_("Centre"),
-    CV_N_("R1"), CV_N_("R2"), CV_N_("R3"), CV_N_("R4"), CV_N_("R5"),
-    CV_N_("Context word"),
-    CV_N_("Set order"),
-    CV_N_("Filename"),
-    CV_N_("Date"),
-    CV_N_("Tag order"),
-    CV_N_("Tag distance"),
-    CV_N_("File %"),
-    CV_N_("Word number"),
-    CV_N_("Sentence number"),
-    CV_N_("Sentence position"),
-    CV_N_("Paragraph number"),
-    CV_N_("Paragraph position"),
-    CV_N_("Heading number"),
-    CV_N_("Heading position"),
-    CV_N_("Section number"),
-    CV_N_("Section position"),
-    CV_N_("Contextual frequency"),
-    CV_N_("Highlighted collocate"),
-    CV_N_("Whole concordance line"),
-    CV_N_("position in file"),
+    _CVL5, _CVL4, _CVL3, _CVL2, _CVL1,
+    _CVCentre,
+    _CVR1, _CVR2, _CVR3, _CVR4, _CVR5,
+    _CVContextWord,
+    _CVSetOrder,
+    _CVFilename,
+    _CVDate,
+    _CVTagOrder,
+    _CVTagDistance,
+    _CVFilePercent,
+    _CVWordNumber,
+    _CVSentenceNumber,
+    _CVSentencePosition,
+    _CVParagraphNumber,
+    _CVParagraphPosition,
+    _CVHeadingNumber,
+    _CVHeadingPosition,
+    _CVSectionNumber,
+    _CVSectionPosition,
+    _CVContextualFrequency,
+    _CVHighlightedCollocate,
+    _CVWholeConcLine,
+    _CVBytePosition,
 }};
 
 const TCatalogueTable<kBaseDescriptivesCount> TBaseDescriptivesStrings{{
-    CV_N_("Total"), CV_N_("Max"), CV_N_("Min"), CV_N_("Mean"), CV_N_("Sd."),
-    CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"),
-    CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"), CV_N_("%d/%d"),
+    _CVTotal, _CVMax, _CVMin, _CVMean, _CVSd,
+    _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN,
+    _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN, _CVSegmentN,
 }};
 
 const TCatalogueTable<kTimeLinePlotbaseCount> TimeLinePlotbaseStr{{
-    CV_N_("unknown"), CV_N_("millennia"), CV_N_("centuries"), CV_N_("decades"), CV_N_("years"),
-    CV_N_("months"), CV_N_("weeks"), CV_N_("days"), CV_N_("hours"), CV_N_("data field"), CV_N_("custom"),
-    CV_N_("spare"),
+    _CVUnknown, _CVMillennia, _CVCenturies, _CVDecades, _CVYears,
+    _CVMonths, _CVWeeks, _CVDays, _CVHours, _CVData, _CVCustom,
+    _CVSpare,
 }};
 
 // ---------------------------------------------------------------------------
@@ -179,23 +182,23 @@ TSearchStatsRec GlobalOneFilesStats;
 // Option texts
 
 string CaseSensitivityToStr(TCaseSensitivity cs) {
-  const string sensitive = CatalogueText(CV_N_("case sensitive"));
+  const string sensitive = CatalogueText(_CVCaseSensitive);
   if (cs == cs_sensitive) return sensitive;
-  return Format(CatalogueText(CV_N_("NOT (%s)")), {sensitive});
+  return Format(CatalogueText(_CVNotX), {sensitive});
 }
 
 namespace {
 string TagsAsAffix(const char* affix) {
-  return Format(CatalogueText(CV_N_("tags as %s to words")), {CatalogueText(affix)});
+  return Format(CatalogueText(_CVTagsAsAffixToWords), {CatalogueText(affix)});
 }
 }  // namespace
 
 string WordListTagTreatmentToString(TWordListTagTreatment t) {
   switch (t) {
-    case wltt_tags_as_prefix: return TagsAsAffix(CV_N_("prefix"));
-    case wltt_tags_as_suffix: return TagsAsAffix(CV_N_("suffix"));
-    case wltt_list_tags_only: return CatalogueText(CV_N_("tags only, no words"));
-    default: return CatalogueText(CV_N_("words, no tags"));
+    case wltt_tags_as_prefix: return TagsAsAffix(_CVPrefix);
+    case wltt_tags_as_suffix: return TagsAsAffix(_CVSuffix);
+    case wltt_list_tags_only: return CatalogueText(_CVTagsOnlyNoWords);
+    default: return CatalogueText(_CVWordsNoTags);
   }
 }
 
@@ -206,29 +209,29 @@ TWordListTagTreatment StringToWordListTagTreatment(std::u16string_view s) {
 }
 
 string ConcordanceSpanStr(TConcordance_span_type v) {
-  if (v < span_Centre) return CatalogueText(CV_N_("L")) + IntToStr(span_Centre - v);
-  if (v > span_Centre && v <= span_R50) return CatalogueText(CV_N_("R")) + IntToStr(v - span_Centre);
-  return CatalogueText(CV_N_("Centre"));
+  if (v < span_Centre) return CatalogueText(_CVL) + IntToStr(span_Centre - v);
+  if (v > span_Centre && v <= span_R50) return CatalogueText(_CVR) + IntToStr(v - span_Centre);
+  return CatalogueText(_CVCentre);
 }
 
 string MutualInfoChoices(TMutualInfoStats m) {
   switch (m) {
-    case MI_Dice: return CatalogueText(CV_N_("Dice coefficient"));
-    case MI_MI: return CatalogueText(CV_N_("Specific Mutual Information"));
-    case MI_MI3: return CatalogueText(CV_N_("MI3"));
-    case MI_Z: return CatalogueText(CV_N_("Z Score"));
-    case MI_log_likelihood: return CatalogueText(CV_N_("Log likelihood"));
-    case MI_T_Score: return CatalogueText(CV_N_("T Score"));
-    case MI_Log_Ratio: return CatalogueText(CV_N_("Log ratio"));
+    case MI_Dice: return CatalogueText(_CVDiceCoefficient);
+    case MI_MI: return CatalogueText(_CVSpecificMutualInfo);
+    case MI_MI3: return CatalogueText(_CVMI);
+    case MI_Z: return CatalogueText(_CVZScore);
+    case MI_log_likelihood: return CatalogueText(_CVLogLikelihood);
+    case MI_T_Score: return CatalogueText(_CVTScore);
+    case MI_Log_Ratio: return CatalogueText(_CVLogRatio);
     default: return string();
   }
 }
 
 string Type_Mode_Str(TKeyPressMode m) {
   switch (m) {
-    case typing_in: return CatalogueText(CV_N_("Type-in"));
-    case setting_categories: return CatalogueText(CV_N_("Set"));
-    default: return CatalogueText(CV_N_("Edit"));
+    case typing_in: return CatalogueText(_CVTypeIn);
+    case setting_categories: return CatalogueText(_CVSet);
+    default: return CatalogueText(_CVEdit);
   }
 }
 
@@ -381,9 +384,9 @@ string TimeRemainingText(TDateTime estimate) {
   const long long h = total_seconds / 3600;
   const long long m = (total_seconds / 60) % 60;
   const long long s = total_seconds % 60;
-  if (h == 0 && m == 0) return Format(CatalogueText(CV_N_("~ %ds to go")), {s});
-  if (h != 0) return Format(CatalogueText(CV_N_("~ %dh %dm to go")), {h, m});
-  return Format(CatalogueText(CV_N_("~ %dm to go")), {m});
+  if (h == 0 && m == 0) return Format(CatalogueText(_CVAboutNSecondsToGo), {s});
+  if (h != 0) return Format(CatalogueText(_CVAboutNHoursMinsToGo), {h, m});
+  return Format(CatalogueText(_CVAboutNMinsToGo), {m});
 }
 
 string MessageOfEstimatedTimeRemaining(Integer done, Integer total) {
