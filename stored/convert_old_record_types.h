@@ -1,0 +1,250 @@
+// Records in the shapes older versions of the suite stored them, and the
+// readers that bring any of them into the current layout.
+//
+// Every layout here is the packed little-endian byte image that stands in the
+// results files; offsets are from the start of each record.  A reader clears
+// its output record first and returns true exactly when the last read from
+// the stream delivered all the bytes it asked for; after a short read the
+// record holds what had been filled in and zero elsewhere.  No reader throws.
+//
+// 8-bit texts of the older records (font names, language names, middle
+// letters) are decoded with the record's own Windows code page
+// (win_codepage; the Western page 1252 when the record names none the
+// runtime knows), and short strings whose length byte claims more than
+// their field holds are cut to the field.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "core/basic_types.h"
+#include "platform/classes.h"
+#include "platform/types.h"
+#include "settings_format/sub_records.h"
+
+namespace cv {
+
+constexpr Cardinal kOldRecordFallbackCodePage = 1252;
+
+// ---------------------------------------------------------------------------
+// Chosen files
+
+enum TFileWantedType : Byte { cf_unsure, cf_wanted, cf_unwanted };
+
+struct TChosenFile_BaseRec {
+  Integer FolderData = 0;
+  Integer Zip_Num = 0;
+  double Date = 0;
+  Int64 Size = 0;
+  Integer Words = 0;
+  Byte encrypted = 0;
+  Byte spare_B[3] = {};
+  Byte Wanted = cf_unsure;  // TFileWantedType
+  Byte KindOfFile = 0;      // TFileContentsSet
+  Byte pad_34[2] = {};
+  Integer version = 0;
+  double TextualDateAndTime = 0;  // a shifted day number
+  Integer hits = 0;
+  Byte spare[8] = {};
+  // In memory only.
+  std::vector<Integer> jump_to;
+  string ShortFileName;
+};
+
+constexpr std::size_t kChosenFileStoredSize = 64;
+constexpr std::size_t kChosenFileOldStoredSize = 49;
+
+// Reads either stored form (see the .cpp).
+bool TChosenFileRecFromStream(TStream& stream, TChosenFile_BaseRec& rec);
+// Writes the current 64-byte form, FolderData as -(FolderData + 1).  Refuses
+// (false, nothing written) a negative FolderData: stored, it would not be
+// negative and would read back as the older form.
+bool TChosenFileRecToStream(TStream& stream, const TChosenFile_BaseRec& rec);
+
+// ---------------------------------------------------------------------------
+// Extra statistics of a file list
+
+struct TFileInfoExtraStatsRec {
+  Int64 total_bytes = 0;
+  Integer zips_added = 0;
+  Integer version = 0;
+  Byte spare[24] = {};
+};
+static_assert(sizeof(TFileInfoExtraStatsRec) == 40);
+
+bool ExtraStatsRecFromStream(TStream& stream, TFileInfoExtraStatsRec& rec);
+
+// ---------------------------------------------------------------------------
+// Language details
+
+// The pre-32-bit form (632 bytes).
+struct Tfixed_lang_details_rec_old {
+  Byte allow_middles_at_right = 0;
+  Byte allow_middles_at_left = 0;
+  Byte is_32_version = 0;
+  Byte spare = 0;
+  Integer spare2 = 0;
+  Cardinal lcid = 0;
+  Told_fixed_character_format_rec old_win_font;
+  Byte preference = 0;
+  Byte custom_language = 0;
+  Byte hyphen_breaks_word = 0;
+  Word win_codepage = 0;
+  Word dos_codepage = 0;
+  Byte spare_currency[21] = {};
+  Byte old_allowable_middle_letters[11] = {};  // 8-bit characters
+  char16_t allowable_middle_letters[11] = {};  // never used by that version
+  Byte spare_st[234] = {};
+  Byte ANSI_lowers[129] = {};  // short strings of at most 128
+  Byte ANSI_uppers[129] = {};
+  Byte nome[32] = {};  // short string of at most 31
+};
+static_assert(sizeof(Tfixed_lang_details_rec_old) == 632);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, lcid, 8);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, old_win_font, 12);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, preference, 47);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, custom_language, 48);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, hyphen_breaks_word, 49);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, win_codepage, 50);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, dos_codepage, 52);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, spare_currency, 54);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, old_allowable_middle_letters, 75);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, allowable_middle_letters, 86);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, spare_st, 108);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, ANSI_lowers, 342);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, ANSI_uppers, 471);
+CV_FIELD_AT(Tfixed_lang_details_rec_old, nome, 600);
+
+// The first 32-bit form (1040 bytes): the current layout up to byte 330, a
+// spare area, and the name at 936.
+struct Tfixed_lang_details_rec32old {
+  Byte allow_middles_at_right = 0;
+  Byte allow_middles_at_left = 0;
+  Byte is_32_version = 0;
+  Byte pad_3 = 0;
+  Cardinal lcid = 0;
+  Told_fixed_character_format_rec old_win_font;
+  Byte preference = 0;
+  Byte custom_language = 0;
+  Byte hyphen_breaks_word = 0;
+  Word win_codepage = 0;
+  Word dos_codepage = 0;
+  char16_t allowable_middle_letters[11] = {};
+  Byte ANSI_lowers[129] = {};
+  Byte ANSI_uppers[129] = {};
+  Byte pad_330[2] = {};
+  Byte spare[604] = {};
+  char16_t nome[51] = {};
+  Byte pad_1038[2] = {};
+};
+static_assert(sizeof(Tfixed_lang_details_rec32old) == 1040);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, lcid, 4);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, old_win_font, 8);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, preference, 43);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, win_codepage, 46);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, dos_codepage, 48);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, allowable_middle_letters, 50);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, ANSI_lowers, 72);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, ANSI_uppers, 201);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, spare, 332);
+CV_FIELD_AT(Tfixed_lang_details_rec32old, nome, 936);
+
+// The code page an older record's 8-bit texts are in.
+Cardinal OldRecordCodePage(Word win_codepage);
+
+// charset and fontsize copied; the short-string name (at most 32 characters)
+// decoded with code_page into fontname; the rest zero.
+Tfixed_character_format_rec32 New_WinFontFromOldWin_Font(const Told_fixed_character_format_rec& old,
+                                                         Cardinal code_page = kOldRecordFallbackCodePage);
+Tfixed_lang_details32 LangDetNewFromOld(const Tfixed_lang_details_rec_old& old);
+Tfixed_lang_details32 LangDetNewFromFirst32(const Tfixed_lang_details_rec32old& old);
+
+// version: the format version found in the file (5: the first 32-bit form;
+// 6, 7, 18: the current one; any other: recognised from the data).
+bool Readfixed_lang_details_rec(TStream& stream, Tfixed_lang_details32& rec, Integer version);
+
+// ---------------------------------------------------------------------------
+// Relationship settings
+
+struct TMutual_info_settings_old {
+  Byte spare_stop = 0;
+  Byte stop_at = 0;
+  Byte omit_left_right_matches = 0;
+  Byte omit_numbers = 0;
+  Byte show_pairs_twice = 0;
+  Byte recompute_total_tokens = 0;
+  Byte two_way = 0;
+  Byte spare7 = 0;
+  Byte spare8 = 0;
+  Byte pad_9[3] = {};
+  Integer span = 0;
+  Integer min_freq = 0;
+  Single min_mutual_info = 0;
+  Single max_percent = 0;
+  SmallInt spare[2] = {};  // Tdouble_smallint_type
+};
+static_assert(sizeof(TMutual_info_settings_old) == 32);
+CV_FIELD_AT(TMutual_info_settings_old, span, 12);
+CV_FIELD_AT(TMutual_info_settings_old, min_freq, 16);
+CV_FIELD_AT(TMutual_info_settings_old, min_mutual_info, 20);
+CV_FIELD_AT(TMutual_info_settings_old, max_percent, 24);
+CV_FIELD_AT(TMutual_info_settings_old, spare, 28);
+
+constexpr Single kNoMinimum = -999999;
+
+TMutual_info_settings32 TMutual_info_settings32FromOld(const TMutual_info_settings_old& old);
+TMutual_info_settings_old TMutual_info_settingsOldFrom32(const TMutual_info_settings32& rec);
+bool TMutual_info_settings32FromStream(TStream& stream, TMutual_info_settings32& rec);
+
+// ---------------------------------------------------------------------------
+// Column headings
+
+// One column heading of a result grid (in memory).
+struct TGrid_head32 {
+  Byte alignment = 0;  // TCVAlignment
+  Byte typefaces = 0;  // set of TMy_typeface
+  Byte editable = 0;   // editable_type
+  Single minimum = 0;
+  Byte decimals = 0;
+  Integer vestigial_TextColour = 0;
+  Integer user_specified_background = 0;
+  bool allow_case_change = false;
+  bool extra_computed = false;
+  bool numerical = false;
+  bool heading_visible = false;
+  SmallInt original_column = 0;
+  SmallInt pixel_width96 = 0;
+  Byte output_case = 0;  // TOutput_results_case
+  bool ShowAsApproximate = false;
+  bool may_have_old_data_unsafe = false;
+  Byte previous_decimals = 0;
+  bool wordwrap = false;
+  bool has_custom_heading = false;
+  bool percent_data = false;
+  Byte version = 0;
+  Integer HelpContext = 0;
+  Integer localization_number = 0;
+  std::array<Integer, 10> column_data = {};  // the column's summary values
+  Byte timeline_basis = 0;                   // TTimeLinePlotbase
+  bool timelinerounded = false;
+  Byte SortStateAscending = 0;  // TtriBool
+  bool has_custom_colours = false;
+  Byte span = 0;  // TConcordance_span_type
+  Byte extra_column_type = 0;
+  bool has_layout_changed_background = false;
+  bool has_layout_changed_foreground = false;
+  bool show_special_text_colour = false;
+  Integer show_as_percent_colour = 0;
+  Integer special_text_colour = 0;
+  string hint;
+  string heading;
+};
+
+constexpr Byte kOldHeadingSpan = 101;
+
+// form 0: the oldest, 40-byte form; any other: the 60-byte form.  ok is true
+// only when the whole stored heading arrived; otherwise the heading returned
+// is all zero.
+TGrid_head32 ReadOldGridHeadings(TStream& stream, Integer form, bool& ok);
+
+}  // namespace cv
