@@ -199,6 +199,7 @@ void TExtraFontList::AddOne(const TExtraFontRec& e) {
   auto* h = new TExtraFontHolder;
   h->fData = e;
   Add(h);
+  sorted = false;  // IndexOfStart may no longer stop early
   NoteTypefaces(e);
 }
 
@@ -209,7 +210,9 @@ TExtraFontRec TExtraFontList::GetAFontFrec(Integer i) const {
 
 void TExtraFontList::SetAFontFrec(Integer i, const TExtraFontRec& e) {
   if (i < 0 || i >= Count()) return;
-  static_cast<TExtraFontHolder*>(Items(i))->fData = e;
+  TExtraFontRec& old = static_cast<TExtraFontHolder*>(Items(i))->fData;
+  if (old.basics.switch_on_at_char != e.basics.switch_on_at_char || old.applies_to != e.applies_to) sorted = false;
+  old = e;
   NoteTypefaces(e);
 }
 

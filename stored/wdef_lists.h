@@ -178,8 +178,9 @@ class TExtraFontList : public T3SortNonYieldingList {
   Integer GetEFVersion() const { return fEFVersion; }
   void SetEFVersion(Integer v) { fEFVersion = v; }
 
-  // The first entry starting at startpoint (on a sorted list the search
-  // stops at the first entry starting after it); -1 when none.
+  // The first entry starting at startpoint (on a list that SortOnStartpoints
+  // left sorted, and no entry added or moved since, the search stops at the
+  // first entry starting after it); -1 when none.
   Integer IndexOfStart(Integer startpoint) const;
   // The first entry starting within startpoint..endpoint whose end is
   // negative or within the same range; -1 when none.

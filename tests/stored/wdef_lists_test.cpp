@@ -314,6 +314,10 @@ TEST(ExtraFonts, LookupsAndTwoLevelSort) {
   }
   EXPECT_EQ(list.IndexOfStartAndEnd(10, 20), 1);
   EXPECT_EQ(list.IndexOfStart(12), 1);
+  // An entry added after the sort is still found.
+  add(2, 3, efc_tag);
+  EXPECT_EQ(list.IndexOfStart(2), 5);
+  list.Delete(5);
   // Out of range: all zero, and a set does nothing.
   EXPECT_EQ(list.GetAFontFrec(5).basics.switch_on_at_char, 0);
   TExtraFontRec bold{};
