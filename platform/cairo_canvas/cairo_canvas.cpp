@@ -10,7 +10,6 @@
 // writer that replaces files safely.
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -288,36 +287,18 @@ class TCairoCanvas final : public TCanvas {
     ApplyFont();
     PangoFont* font = pango_font_map_load_font(fontmap_, context_, font_desc_);
     if (font == nullptr) return out;
-    // The file behind the font that Pango chose, then its character map.
-    PangoFontDescription* desc = pango_font_describe(font);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(pango_font_description_get_family(desc)));
-    FcPatternAddInteger(pattern, FC_WEIGHT, (Font.Style & FontStyleBit(fsBold)) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, (Font.Style & FontStyleBit(fsItalic)) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcCharSet* charset = nullptr;
-    if (match != nullptr && FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
-      FcChar32 map[FC_CHARSET_MAP_SIZE];
-      FcChar32 next;
-      for (FcChar32 base = FcCharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
-           base = FcCharSetNextPage(charset, map, &next)) {
-        for (int i = 0; i < FC_CHARSET_MAP_SIZE; ++i)
-          for (int bit = 0; bit < 32; ++bit)
-            if ((map[i] >> bit) & 1u) {
-              const std::uint32_t c = base + static_cast<std::uint32_t>(i) * 32 + static_cast<std::uint32_t>(bit);
-              if (!out.empty() && out.back().low + out.back().count == c)
-                ++out.back().count;
-              else
-                out.push_back(TUnicodeRange{c, 1});
-            }
+    // The coverage of the font Pango chose for the family and style.
+    PangoCoverage* coverage = pango_font_get_coverage(font, pango_language_from_string("en"));
+    if (coverage != nullptr) {
+      for (std::uint32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (pango_coverage_get(coverage, static_cast<int>(c)) != PANGO_COVERAGE_EXACT) continue;
+        if (!out.empty() && out.back().low + out.back().count == c)
+          ++out.back().count;
+        else
+          out.push_back(TUnicodeRange{c, 1});
       }
+      pango_coverage_unref(coverage);
     }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    pango_font_description_free(desc);
     g_object_unref(font);
     return out;
   }
