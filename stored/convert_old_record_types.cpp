@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/basic_types.h"
 #include "core/my_types_mini.h"
 #include "files/julian_date_routines.h"
 #include "platform/coding.h"
@@ -254,6 +255,142 @@ bool Readfixed_lang_details_rec(TStream& stream, Tfixed_lang_details32& rec, Int
     }
   }
   FixColours(rec);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Text settings
+
+namespace {
+
+void FinishTextSettings(TTextsett_rec32& rec) {
+  FixColours(rec.language_info);
+  // The second standard marker is processed automatically exactly when its
+  // text is "auto".
+  TText_segment_rec& m = rec.standard_markers[1];
+  m.auto_process = FixedText(m.marker) == u"auto" ? 1 : 0;
+}
+
+bool ReadTextSettingsFirst32(TStream& stream, TTextsett_rec32& rec) {
+  Tfixed_lang_details_rec32old lang;
+  if (!ReadAll(stream, &lang, sizeof lang)) return false;
+  rec.language_info = LangDetNewFromFirst32(lang);
+  constexpr std::size_t kRest = sizeof(TTextsett_rec32) - sizeof(Tfixed_lang_details32);
+  static_assert(kRest == 1988);
+  return ReadAll(stream, reinterpret_cast<Byte*>(&rec) + sizeof(Tfixed_lang_details32), kRest);
+}
+
+}  // namespace
+
+bool ReadInTextSettings(TStream& stream, TTextsett_rec32& rec, Integer version) {
+  rec = TTextsett_rec32();
+  bool ok = false;
+  if (version == 5) {
+    ok = ReadTextSettingsFirst32(stream, rec);
+  } else if (version == 6 || version == 7 || version == 18) {
+    ok = ReadAll(stream, &rec, sizeof rec);
+  } else {
+    const Int64 start = stream.Position();
+    Byte b[kTextSettingsOldSize] = {};
+    ok = ReadAll(stream, b, sizeof b);
+    if (ok && b[2] != 0 && b[73] == 0 && b[74] == 0 && b[84] == 0 && b[85] == 0) {
+      // Really the first 32-bit form.
+      stream.SetPosition(start);
+      rec = TTextsett_rec32();
+      ok = ReadTextSettingsFirst32(stream, rec);
+    } else if (ok) {
+      Tfixed_lang_details_rec_old lang;
+      std::memcpy(&lang, b, sizeof lang);
+      rec.language_info = LangDetNewFromOld(lang);
+      rec.tag_treatment_computing = b[632];
+      rec.using_SGML = b[635];
+      rec.clear_default_markup = b[636];
+      rec.numbers_included = b[637];
+      for (int i = 0; i < 12; ++i) rec.ignore_tags[i] = static_cast<char16_t>(DecodeFixed16(b + 638 + 2 * i));
+      static_assert(sizeof(rec.standard_markers) == 8 * 204);
+      std::memcpy(rec.standard_markers, b + 662, sizeof rec.standard_markers);
+    }
+  }
+  FinishTextSettings(rec);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Concordance settings
+
+TConcSettingsRec32 ConcSettingsFromOld(const Byte* b) {
+  TConcSettingsRec32 rec;
+  auto words = [&](char16_t* dst, std::size_t at) {
+    for (int i = 0; i < 81; ++i) dst[i] = static_cast<char16_t>(DecodeFixed16(b + at + 2 * i));
+  };
+  words(rec.concordance_word, 0);
+  words(rec.exclusion_word, 162);
+  words(rec.spare_tag_context_word, 324);
+  words(rec.concordance_context_word, 486);
+  rec.entries_wanted_per_sw = I32(b + 648);
+  rec.entries = I32(b + 652);
+  rec.original_entries = I32(b + 656);
+  rec.run_words_processed = I32(b + 660);
+  rec.colloc_horizons.to_left = I16(b + 1296);
+  rec.colloc_horizons.to_right = I16(b + 1298);
+  rec.context_horizons.to_left = I16(b + 1300);
+  rec.context_horizons.to_right = I16(b + 1302);
+  static_assert(sizeof(rec.cluster_settings) == 10);
+  std::memcpy(&rec.cluster_settings, b + 1304, 10);
+  rec.spare_text_format = b[1314];
+  rec.spare_plot_computed = b[1315];
+  rec.spare_Clusters_computed = b[1316];
+  rec.spare_Patterns_computed = b[1317];
+  rec.spare_collocates_computed = b[1318];
+  rec.show_tag_descriptions = b[1320];
+  rec.spare_Association_computed = b[1321];
+  rec.show_percents_not_raw_numbers = b[1322] ? 0 : 1;
+  rec.collocates_use_stoplist = b[1323];
+  rec.file_based = b[1324];
+  rec.blanking = b[1325];
+  rec.with_collocates = b[1326];
+  rec.with_exclusion = b[1327];
+  rec.with_context = b[1328];
+  rec.collocates_stop_at = b[1329];
+  rec.min_coll_len = b[1330];
+  rec.characters_to_save_on_disk = DecodeFixed16(b + 1332);
+  rec.min_coll_freq = DecodeFixed16(b + 1334);
+  rec.conc_display_setting = b[1336];
+  std::memcpy(rec.TrebleSort, b + 1337, 3);
+  static_assert(sizeof(rec.sort_features) == 9);
+  std::memcpy(&rec.sort_features, b + 1340, 9);
+  rec.context_stop_at = b[1349];
+  rec.cluster_n_min = I16(b + 1350);
+  rec.cluster_n_max = I16(b + 1352);
+  rec.spare_RelationshipsProc = b[1354];
+  rec.saved_concrec_version_number = b[1355];
+  rec.tags_to_show_in_context = b[1356];
+  rec.min_colloc_texts = b[1357];
+  rec.hideOptions = b[1358];
+  rec.ignore_conc_text_stats = b[1359];
+  rec.show_full_filename_path = b[1360];
+  rec.skip_punctuation = b[1361];
+  rec.merge_sws_for_collocs = b[1362];
+  return rec;
+}
+
+bool ReadInConcSettRec(TStream& stream, TConcSettingsRec32& rec, Integer version) {
+  rec = TConcSettingsRec32();
+  bool ok = false;
+  if (version == 5 || version == 6 || version == 7 || version == 18 || version == 19) {
+    ok = ReadAll(stream, &rec, sizeof rec);
+  } else {
+    Byte b[kConcSettingsOldSize] = {};
+    ok = ReadAll(stream, b, sizeof b);
+    if (ok && b[1355] < 3) {
+      rec = ConcSettingsFromOld(b);
+    } else if (ok) {
+      stream.Seek(-static_cast<Int64>(sizeof b), TSeekOrigin::soCurrent);
+      ok = ReadAll(stream, &rec, sizeof rec);
+    }
+  }
+  if (version < 19)
+    rec.conc_colouring_options = static_cast<Byte>((1u << conc_colour_tags) | (1u << conc_colour_words));
   return ok;
 }
 

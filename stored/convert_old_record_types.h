@@ -164,6 +164,33 @@ Tfixed_lang_details32 LangDetNewFromFirst32(const Tfixed_lang_details_rec32old& 
 bool Readfixed_lang_details_rec(TStream& stream, Tfixed_lang_details32& rec, Integer version);
 
 // ---------------------------------------------------------------------------
+// Text settings
+//
+// version 5: the first 32-bit language form (1040 bytes) then the rest of the
+// current record (1988 bytes); 6, 7, 18: the current 3028 bytes; any other:
+// the pre-32-bit record (2500 bytes: language 0, tag_treatment 632,
+// must_use_Unicode 633, using_SGML 635, clear_default_markup 636,
+// numbers_included 637, ignore_tags (12 units) 638, standard_markers
+// (8 x 204 bytes) 662, a spare marker 2294), unless its language part turns
+// out to be the first 32-bit form.
+
+constexpr std::size_t kTextSettingsOldSize = 2500;
+bool ReadInTextSettings(TStream& stream, TTextsett_rec32& rec, Integer version);
+
+// ---------------------------------------------------------------------------
+// Concordance settings
+//
+// versions 5, 6, 7, 18, 19: the current 2580 bytes; any other: the older
+// 1368-byte record when its byte 1355 (saved_concrec_version_number) is
+// below 3, else the current layout.  Below version 19 the colouring options
+// become tags and words.
+
+constexpr std::size_t kConcSettingsOldSize = 1368;
+bool ReadInConcSettRec(TStream& stream, TConcSettingsRec32& rec, Integer version);
+// The older record's byte image (at least 1368 bytes) in the current layout.
+TConcSettingsRec32 ConcSettingsFromOld(const Byte* old);
+
+// ---------------------------------------------------------------------------
 // Relationship settings
 
 struct TMutual_info_settings_old {

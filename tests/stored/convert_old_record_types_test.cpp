@@ -331,6 +331,176 @@ TEST(LanguageDetails, CurrentFormAndShortReads) {
 }
 
 // ---------------------------------------------------------------------------
+// Text settings
+
+TEST(TextSettings, PreThirtyTwoBitRecord) {
+  Image img(2500);
+  img.Bytes(0, OldLanguage().b);
+  img.U8(632, 3).U8(633, 1).U8(635, 1).U8(636, 1).U8(637, 1).Wide(638, u"<*>");
+  img.Wide(662, u"<head>").Wide(662 + 204, u"auto").U8(662 + 204 + 201, 0).Wide(662 + 7 * 204, u"last");
+  TBytesStream s(img.b + "tail");
+  TTextsett_rec32 rec;
+  ASSERT_TRUE(ReadInTextSettings(s, rec, 4));
+  EXPECT_EQ(s.Position(), 2500);
+  EXPECT_EQ(Units(rec.language_info.nome, 51), u"English");
+  EXPECT_EQ(rec.tag_treatment_computing, 3);
+  EXPECT_EQ(rec.Language_Requires_Unicode, 0);  // must_use_Unicode is not carried
+  EXPECT_EQ(rec.using_SGML, 1);
+  EXPECT_EQ(rec.clear_default_markup, 1);
+  EXPECT_EQ(rec.numbers_included, 1);
+  EXPECT_EQ(Units(rec.ignore_tags, 12), u"<*>");
+  EXPECT_EQ(Units(rec.standard_markers[0].marker, 100), u"<head>");
+  EXPECT_EQ(Units(rec.standard_markers[1].marker, 100), u"auto");
+  EXPECT_EQ(rec.standard_markers[1].auto_process, 1);
+  EXPECT_EQ(rec.standard_markers[0].auto_process, 0);
+  EXPECT_EQ(Units(rec.standard_markers[7].marker, 100), u"last");
+  EXPECT_EQ(rec.max_texts, 0);
+  const TMyCanvasColourRec standard = BogStandardColours();
+  EXPECT_EQ(std::memcmp(rec.language_info.cores, &standard, sizeof standard), 0);
+}
+
+TEST(TextSettings, FirstThirtyTwoBitFormToldOrRecognised) {
+  Image lang(1040);
+  lang.U8(2, 1).I32(4, 0x0407).Wide(936, u"Deutsch");
+  Image rest(1988);
+  rest.U8(5, 1).Wide(8, u"<x>").Wide(32 + 204, u"auto").I32(2704 - 1040, 250);
+  for (const Integer version : {5, 3}) {
+    TBytesStream s(lang.b + rest.b);
+    TTextsett_rec32 rec;
+    ASSERT_TRUE(ReadInTextSettings(s, rec, version)) << version;
+    EXPECT_EQ(s.Position(), 3028);
+    EXPECT_EQ(rec.language_info.lcid, 0x0407u);
+    EXPECT_EQ(Units(rec.language_info.nome, 51), u"Deutsch");
+    EXPECT_EQ(rec.using_SGML, 1);
+    EXPECT_EQ(Units(rec.ignore_tags, 12), u"<x>");
+    EXPECT_EQ(rec.standard_markers[1].auto_process, 1);
+    EXPECT_EQ(rec.max_texts, 250);
+  }
+}
+
+TEST(TextSettings, CurrentFormAndShortReads) {
+  TTextsett_rec32 cur;
+  cur.max_texts = 99;
+  cur.standard_markers[1].auto_process = 1;  // the text is not "auto": cleared
+  const std::string bytes(reinterpret_cast<const char*>(&cur), sizeof cur);
+  TBytesStream s(bytes);
+  TTextsett_rec32 rec;
+  ASSERT_TRUE(ReadInTextSettings(s, rec, 18));
+  EXPECT_EQ(rec.max_texts, 99);
+  EXPECT_EQ(rec.standard_markers[1].auto_process, 0);
+  for (const Integer version : {4, 5, 6})
+    for (std::size_t n : {0, 500, 1039, 2499, 3027}) {
+      if (version == 4 && n >= 2500) continue;  // enough for the older record
+      TBytesStream t(bytes.substr(0, n));
+      EXPECT_FALSE(ReadInTextSettings(t, rec, version)) << version << " " << n;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Concordance settings
+
+Image OldConc(Byte saved_version) {
+  Image img(1368);
+  img.Wide(0, u"house").Wide(162, u"cat").Wide(324, u"<N>").Wide(486, u"big");
+  img.I32(648, 10).I32(652, 20).I32(656, 30).I32(660, 40);
+  img.U8(664 + 600, 3).Bytes(664 + 601, "xyz");  // language details: not carried
+  img.I16(1296, 5).I16(1298, 6).I16(1300, 7).I16(1302, 8);
+  for (int i = 0; i < 10; ++i) img.U8(1304 + i, static_cast<Byte>(i + 1));
+  img.U8(1314, 2).U8(1315, 1).U8(1316, 1).U8(1317, 1).U8(1318, 1).U8(1319, 1).U8(1320, 1).U8(1321, 1).U8(1322, 1)
+      .U8(1323, 1).U8(1324, 1).U8(1325, 1).U8(1326, 1).U8(1327, 1).U8(1328, 1).U8(1329, 2).U8(1330, 3).U8(1331, 1)
+      .I16(1332, 300).I16(1334, 4).U8(1336, 0x05).U8(1337, 5).U8(1338, 4).U8(1339, 6);
+  for (int i = 0; i < 9; ++i) img.U8(1340 + i, static_cast<Byte>(0x10 + i));
+  img.U8(1349, 1).I16(1350, 2).I16(1352, 5).U8(1354, 3).U8(1355, saved_version).U8(1356, 7).U8(1357, 2).U8(1358, 1)
+      .U8(1359, 1).U8(1360, 1).U8(1361, 1).U8(1362, 1).I32(1364, 77);
+  return img;
+}
+
+TEST(ConcordanceSettings, OlderRecordConverts) {
+  TBytesStream s(OldConc(2).b + std::string(1300, 'z'));
+  TConcSettingsRec32 rec;
+  ASSERT_TRUE(ReadInConcSettRec(s, rec, 12));
+  EXPECT_EQ(s.Position(), 1368);
+  EXPECT_EQ(Units(rec.concordance_word, 81), u"house");
+  EXPECT_EQ(Units(rec.exclusion_word, 81), u"cat");
+  EXPECT_EQ(Units(rec.spare_tag_context_word, 81), u"<N>");
+  EXPECT_EQ(Units(rec.concordance_context_word, 81), u"big");
+  EXPECT_EQ(rec.entries_wanted_per_sw, 10);
+  EXPECT_EQ(rec.entries, 20);
+  EXPECT_EQ(rec.original_entries, 30);
+  EXPECT_EQ(rec.run_words_processed, 40);
+  for (Byte b : rec.spare_language_details) ASSERT_EQ(b, 0);
+  EXPECT_EQ(rec.colloc_horizons.to_left, 5);
+  EXPECT_EQ(rec.colloc_horizons.to_right, 6);
+  EXPECT_EQ(rec.context_horizons.to_left, 7);
+  EXPECT_EQ(rec.context_horizons.to_right, 8);
+  EXPECT_EQ(reinterpret_cast<const Byte*>(&rec.cluster_settings)[9], 10);
+  EXPECT_EQ(rec.spare_text_format, 2);
+  EXPECT_EQ(rec.spare_plot_computed, 1);
+  EXPECT_EQ(rec.spare_Clusters_computed, 1);
+  EXPECT_EQ(rec.spare_Patterns_computed, 1);
+  EXPECT_EQ(rec.spare_collocates_computed, 1);
+  EXPECT_EQ(rec.spare_trim_textfile_output, 0);
+  EXPECT_EQ(rec.show_tag_descriptions, 1);
+  EXPECT_EQ(rec.spare_Association_computed, 1);
+  EXPECT_EQ(rec.show_percents_not_raw_numbers, 0);  // show_raw_numbers was true
+  EXPECT_EQ(rec.collocates_use_stoplist, 1);
+  EXPECT_EQ(rec.with_context, 1);
+  EXPECT_EQ(rec.collocates_stop_at, 2);
+  EXPECT_EQ(rec.min_coll_len, 3);
+  EXPECT_EQ(rec.SW_padded, 0);  // SW_has_defined_tags is not carried
+  EXPECT_EQ(rec.characters_to_save_on_disk, 300);
+  EXPECT_EQ(rec.min_coll_freq, 4);
+  EXPECT_EQ(rec.conc_display_setting, 0x05);
+  EXPECT_EQ(rec.TrebleSort[0], 5);
+  EXPECT_EQ(rec.TrebleSort[2], 6);
+  EXPECT_EQ(reinterpret_cast<const Byte*>(&rec.sort_features)[8], 0x18);
+  EXPECT_EQ(rec.context_stop_at, 1);
+  EXPECT_EQ(rec.cluster_n_min, 2);
+  EXPECT_EQ(rec.cluster_n_max, 5);
+  EXPECT_EQ(rec.spare_RelationshipsProc, 3);
+  EXPECT_EQ(rec.saved_concrec_version_number, 2);
+  EXPECT_EQ(rec.tags_to_show_in_context, 7);
+  EXPECT_EQ(rec.min_colloc_texts, 2);
+  EXPECT_EQ(rec.hideOptions, 1);
+  EXPECT_EQ(rec.merge_sws_for_collocs, 1);
+  EXPECT_EQ(rec.max_tag_gap, 0);
+  EXPECT_EQ(rec.conc_colouring_options, (1 << conc_colour_tags) | (1 << conc_colour_words));
+
+  Image shown = OldConc(1);
+  shown.U8(1322, 0);
+  EXPECT_EQ(ConcSettingsFromOld(reinterpret_cast<const Byte*>(shown.b.data())).show_percents_not_raw_numbers, 1);
+}
+
+TEST(ConcordanceSettings, VersionRules) {
+  TConcSettingsRec32 cur;
+  cur.entries = 1234;
+  cur.saved_concrec_version_number = 200;  // byte 1355 of the current layout lies elsewhere
+  cur.conc_colouring_options = 1 << conc_colour_ends;
+  std::string bytes(reinterpret_cast<const char*>(&cur), sizeof cur);
+  bytes[1355] = 3;  // not an older record
+  struct Case {
+    Integer version;
+    Byte colouring;
+  };
+  const Byte forced = (1 << conc_colour_tags) | (1 << conc_colour_words);
+  const Case cases[] = {{12, forced}, {18, forced}, {5, forced}, {19, 1 << conc_colour_ends}, {20, 1 << conc_colour_ends}};
+  for (const Case& c : cases) {
+    TBytesStream s(bytes + "tail");
+    TConcSettingsRec32 rec;
+    ASSERT_TRUE(ReadInConcSettRec(s, rec, c.version)) << c.version;
+    EXPECT_EQ(s.Position(), 2580);
+    EXPECT_EQ(rec.entries, 1234);
+    EXPECT_EQ(rec.conc_colouring_options, c.colouring) << c.version;
+  }
+  for (const Integer version : {12, 19})
+    for (std::size_t n : {0, 1367, 2579}) {
+      TBytesStream s(bytes.substr(0, n));
+      TConcSettingsRec32 rec;
+      EXPECT_FALSE(ReadInConcSettRec(s, rec, version)) << version << " " << n;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Relationship settings
 
 TEST(RelationshipSettings, OlderFormConverts) {
