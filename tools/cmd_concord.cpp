@@ -9,6 +9,7 @@
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
 #include "tools/commands.h"
+#include "tools/conc_render.h"
 #include "tools/conc_sinks.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
@@ -32,6 +33,9 @@ constexpr char kHelp[] =
     "\n"
     "  -o, --save FILE        save the concordance as a results file\n"
     "      --load FILE        print a saved concordance again\n"
+    "      --png FILE         paint the lines, hits highlighted, as a PNG picture\n"
+    "      --svg FILE         the same as an SVG drawing\n"
+    "      --html FILE        a web page of the lines with the hits marked\n"
     "  -w, --width N          characters of context on each side (default 40)\n"
     "  -m, --mask MASKS       file-name masks, e.g. \"*.txt;*.htm*\" (default *), for\n"
     "                         the files in folders and in zip archives; an archive\n"
@@ -83,27 +87,25 @@ int LoadAndPrint(const std::string& file, const TArgs& args) {
   const Integer width = static_cast<Integer>(args.Number("--width", 40, 1, 1000));
   const bool colour = args.Has("--colour") || (!args.Has("--no-colour") && ::isatty(1) == 1);
   TTerminalSink sink(width, colour, args.Has("--count"));
+  Int64 hits = 0;
   auto pass = [&](bool print) {
-    const string search = r->String();
-    const Integer nfiles = r->Count(4);
-    std::vector<std::string> files;
-    for (Integer i = 0; i < nfiles; ++i) files.push_back(U8(r->String()));
-    const Integer n = r->Count(4 + 8 + 12);
-    if (print) sink.Begin(search, files);
-    for (Integer i = 0; i < n; ++i) {
-      const Integer f = r->Int32();
-      if (f < 0 || f >= nfiles) r->Damaged("a file number of " + std::to_string(f));
-      const Int64 pos = r->Int64v();
-      const string left = r->String();
-      const string word = r->String();
-      const string right = r->String();
-      if (print) sink.Hit({f, pos, left, word, right});
-    }
-    if (!r->AtEnd()) r->Damaged("bytes after the last hit");
-    if (print) sink.End(n);
+    std::vector<std::string> names;
+    ReadConcordanceBody(
+        *r,
+        [&](const string& search, const std::vector<string>& files, Integer) {
+          if (!print) return;
+          for (const string& f : files) names.push_back(U8(f));
+          sink.Begin(search, names);
+        },
+        [&](const TStoredHit& h) {
+          if (print) sink.Hit({h.file, h.pos, h.left, h.word, h.right});
+          ++hits;
+        });
+    if (print) sink.End(hits);
   };
   pass(false);
   r->Rewind();
+  hits = 0;
   pass(true);
   return kExitOk;
 }
@@ -113,6 +115,9 @@ int LoadAndPrint(const std::string& file, const TArgs& args) {
 int ConcordCommand(const TArgList& argv) {
   const TArgs args(argv, {{"--save", "-o", true},
                           {"--load", nullptr, true},
+                          {"--png", nullptr, true},
+                          {"--svg", nullptr, true},
+                          {"--html", nullptr, true},
                           {"--width", "-w", true},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
@@ -189,6 +194,11 @@ int ConcordCommand(const TArgList& argv) {
   if (args.Has("--save")) saver = std::make_unique<TResultsSink>(args.Value("--save"), source.InputIds());
   std::vector<THitSink*> sinks{&printer};
   if (saver) sinks.push_back(saver.get());
+  std::unique_ptr<TRenderSink> renderer;
+  if (args.Has("--png") || args.Has("--svg") || args.Has("--html"))
+    renderer = std::make_unique<TRenderSink>(args.Value("--png"), args.Value("--svg"), args.Value("--html"),
+                                             source.InputIds());
+  if (renderer) sinks.push_back(renderer.get());
   for (THitSink* s : sinks) s->Begin(mo.typed, files);
 
   TProgressBar bar(&cairn);
@@ -206,6 +216,9 @@ int ConcordCommand(const TArgList& argv) {
   const std::size_t tail_words = matcher.LongestHitWords() + static_cast<std::size_t>(horizon);
   TPieceShape shape;
   shape.back = std::max<std::size_t>(static_cast<std::size_t>(width), 40 * static_cast<std::size_t>(horizon)) + 64;
+  // The most units of a hit kept for a line (and the results file): the
+  // width, but never so few that a phrase is cut.
+  const std::size_t word_units = std::max<std::size_t>(static_cast<std::size_t>(width), 80);
   std::vector<TPieceHit> piece_hits;
   string left, word, right;
 
@@ -221,7 +234,8 @@ int ConcordCommand(const TArgList& argv) {
         const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(h.len));
         const std::size_t ls = a > static_cast<std::size_t>(width) ? a - width : 0;
         Clean(text.substr(ls, a - ls), left);
-        Clean(text.substr(a, e - a), word);
+        // A hit inside an enormous word shows at most word_units of it.
+        Clean(text.substr(a, std::min(e - a, word_units)), word);
         Clean(text.substr(e, std::min<std::size_t>(width, text.size() - e)), right);
         const THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
         for (THitSink* s : sinks) s->Hit(view);

@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <thread>
 #include <type_traits>
 
+#include "core/my_types_mini.h"
 #include "settings_library/cairn7.h"
 #include "tools/commands.h"
 #include "tools/libraries.h"
@@ -104,6 +106,31 @@ std::string Read(const TCairn& c, const TSetting& s) { return s.read(c); }
 // True when the stored value changed.
 bool Write(const TCairn& c, const TSetting& s, const std::string& v) { return s.write(c, v); }
 
+// libCairn7 keeps a process's settings to itself when it cannot use the
+// shared region (its names made by another user, say).  Whether it did shows
+// in this process's mappings: the region is mapped from /dev/shm under the
+// name CairnRegionName() gives, made per user.
+bool SettingsRegionShared() {
+  const char* env = std::getenv("CV_SETTINGS_REGION");
+  const std::string name = env != nullptr && *env != '\0'
+                               ? std::string(env)
+                               : "cairn_compartilhar" + U8(CurrentCVMajorVersion100Str()) + "fixed";
+  const std::string object = "/dev/shm/" + name + ".u" + std::to_string(::geteuid());
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t at = line.find(" /dev/shm/");
+    if (at != std::string::npos && line.compare(at + 1, std::string::npos, object) == 0) return true;
+  }
+  return false;
+}
+
+void SayWhetherShared() {
+  if (!SettingsRegionShared())
+    std::fputs("corvane: the shared settings region could not be used (another user may hold its name);\n"
+               "corvane: these settings are this process's own and other tools will not see them\n",
+               stderr);
+}
+
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
@@ -119,6 +146,7 @@ int SettingsCommand(const TArgList& argv) {
   const std::string& verb = pos[0];
   if (verb == "list") {
     TCairn c;
+    SayWhetherShared();
     for (const auto& s : kSettings) std::printf("%-40s %s\n", s.name, Read(c, s).c_str());
     return 0;
   }
@@ -126,6 +154,7 @@ int SettingsCommand(const TArgList& argv) {
     if (pos.size() != 2) throw UsageError("settings " + verb + " needs one NAME");
     const TSetting& s = Find(pos[1]);
     TCairn c;
+    SayWhetherShared();
     std::string last = Read(c, s);
     std::printf("%s\n", last.c_str());
     std::fflush(stdout);
@@ -149,6 +178,7 @@ int SettingsCommand(const TArgList& argv) {
     if (pos.size() != 3) throw UsageError("settings set needs NAME and VALUE");
     const TSetting& s = Find(pos[1]);
     TCairn c;
+    SayWhetherShared();
     const bool changed = Write(c, s, pos[2]);
     std::printf("%s = %s%s\n", s.name, Read(c, s).c_str(), changed ? "" : " (unchanged)");
     return 0;

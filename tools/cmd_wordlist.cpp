@@ -172,19 +172,20 @@ TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lem
 TWordList LoadList(const std::string& file) {
   auto r = TResultsReader::Open(file, tt_wordlist, lt_word_list);
   TWordList list;
-  const Integer nfiles = r->Count(4);
-  for (Integer i = 0; i < nfiles; ++i) list.files.push_back(U8(r->String()));
-  list.tokens = r->Int64v();
-  if (list.tokens < 0) r->Damaged("a negative token count");
-  const Integer n = r->Count(4 + 8 + 4);
-  list.entries.resize(static_cast<std::size_t>(n));
-  for (TWordCount& e : list.entries) {
-    e.word = r->String();
-    e.freq = r->Int64v();
-    e.texts = r->Int32();
-    if (e.freq < 1 || e.texts < 1 || e.texts > nfiles) r->Damaged("an entry out of range");
-  }
-  if (!r->AtEnd()) r->Damaged("bytes after the last entry");
+  ReadWordListBody(
+      *r,
+      [&](const std::vector<string>& files, Int64 tokens, Integer entries) {
+        for (const string& f : files) list.files.push_back(U8(f));
+        list.tokens = tokens;
+        list.entries.reserve(static_cast<std::size_t>(entries));
+      },
+      [&](string word, Int64 freq, Integer texts) {
+        TWordCount e;
+        e.word = std::move(word);
+        e.freq = freq;
+        e.texts = texts;
+        list.entries.push_back(std::move(e));
+      });
   return list;
 }
 

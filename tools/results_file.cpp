@@ -254,6 +254,52 @@ Integer TResultsReader::Count(std::size_t min_entry) {
   return n;
 }
 
+void ReadConcordanceBody(
+    TResultsReader& r,
+    const std::function<void(const string& search, const std::vector<string>& files, Integer hits)>& begin,
+    const std::function<void(const TStoredHit& hit)>& hit) {
+  const string search = r.String();
+  const Integer nfiles = r.Count(4);
+  std::vector<string> files;
+  files.reserve(static_cast<std::size_t>(nfiles));
+  for (Integer i = 0; i < nfiles; ++i) files.push_back(r.String());
+  const Integer n = r.Count(4 + 8 + 12);
+  begin(search, files, n);
+  TStoredHit h;
+  for (Integer i = 0; i < n; ++i) {
+    h.file = r.Int32();
+    if (h.file < 0 || h.file >= nfiles) r.Damaged("a file number of " + std::to_string(h.file));
+    h.pos = r.Int64v();
+    if (h.pos < 0) r.Damaged("a negative position");
+    h.left = r.String();
+    h.word = r.String();
+    h.right = r.String();
+    hit(h);
+  }
+  if (!r.AtEnd()) r.Damaged("bytes after the last hit");
+}
+
+void ReadWordListBody(TResultsReader& r,
+                      const std::function<void(const std::vector<string>& files, Int64 tokens, Integer entries)>& begin,
+                      const std::function<void(string word, Int64 freq, Integer texts)>& entry) {
+  const Integer nfiles = r.Count(4);
+  std::vector<string> files;
+  files.reserve(static_cast<std::size_t>(nfiles));
+  for (Integer i = 0; i < nfiles; ++i) files.push_back(r.String());
+  const Int64 tokens = r.Int64v();
+  if (tokens < 0) r.Damaged("a negative token count");
+  const Integer n = r.Count(4 + 8 + 4);
+  begin(files, tokens, n);
+  for (Integer i = 0; i < n; ++i) {
+    string word = r.String();
+    const Int64 freq = r.Int64v();
+    const Integer texts = r.Int32();
+    if (freq < 1 || texts < 1 || texts > nfiles) r.Damaged("an entry out of range");
+    entry(std::move(word), freq, texts);
+  }
+  if (!r.AtEnd()) r.Damaged("bytes after the last entry");
+}
+
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list) {
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;

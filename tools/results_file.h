@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,23 @@ class TResultsReader {
   Int64 window_at_ = 0;
   Cursor cursor_;
 };
+
+// The bodies, checked as they are read: a count larger than the bytes left,
+// a file number or an entry out of range, or bytes after the last entry
+// end the read with TToolError (Damaged).  The callbacks get each part as
+// it is read; nothing is gathered here.
+struct TStoredHit {
+  Integer file;  // index into the files
+  Int64 pos;
+  string left, word, right;
+};
+void ReadConcordanceBody(TResultsReader& r,
+                         const std::function<void(const string& search, const std::vector<string>& files,
+                                                  Integer hits)>& begin,
+                         const std::function<void(const TStoredHit& hit)>& hit);
+void ReadWordListBody(TResultsReader& r,
+                      const std::function<void(const std::vector<string>& files, Int64 tokens, Integer entries)>& begin,
+                      const std::function<void(string word, Int64 freq, Integer texts)>& entry);
 
 // True when the file starts with the header of that tool and list.
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list);

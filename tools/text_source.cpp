@@ -139,11 +139,11 @@ class TDecoder {
     if (InFileContents(type, _Zip)) return Refuse("a zip archive (or a document in one), not text");
     if (InFileContents(type, _Storage) || InFileContents(type, _early_Word))
       return Refuse("a binary document, not text");
-    if (InFileContents(type, _16_bit)) {
+    if (InFileContents(type, _16_bit) && WideEnough(u, sample, 1)) {
       enc_ = TEnc::utf16le;
       return true;
     }
-    if (InFileContents(type, _16_bit_reversed)) {
+    if (InFileContents(type, _16_bit_reversed) && WideEnough(u, sample, 0)) {
       enc_ = TEnc::utf16be;
       return true;
     }
@@ -157,6 +157,19 @@ class TDecoder {
     if (look >= 16 && controls * 16 > look) return Refuse("binary data, not text");
     enc_ = TEnc::ascii;
     return true;
+  }
+
+  // A short sample taken for UTF-16 without a byte-order mark must show it
+  // plainly: a NUL high byte (at `hi`, 0 or 1) in at least a quarter of its
+  // units.  Otherwise a short 8-bit text holding a stray NUL would be read
+  // as UTF-16.  Longer samples are left to the runtime's judgement.
+  static bool WideEnough(const unsigned char* u, std::size_t sample, int hi) {
+    const std::size_t units = sample / 2;
+    if (units >= 512) return true;
+    std::size_t nul = 0;
+    for (std::size_t i = 0; i < units; ++i)
+      if (u[2 * i + static_cast<std::size_t>(hi)] == 0) ++nul;
+    return nul * 4 >= units;
   }
 
   // ASCII text so far: at the first byte from 0x80, the runtime's UTF-8

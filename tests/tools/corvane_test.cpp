@@ -226,6 +226,32 @@ TEST_F(CorvaneTest, SettingsChangedInOneProcessAreSeenInAnother) {
   ::pclose(watch);
 }
 
+TEST_F(CorvaneTest, SettingsSayWhenTheSharedRegionCannotBeUsed) {
+  // Names made by another user: the settings are the process's own, and the
+  // command says so (on its error stream) while still doing its work.
+  const std::string region = "corvane_squat_" + std::to_string(::getpid());
+  const std::string object = "/dev/shm/" + region + ".u" + std::to_string(::geteuid());
+  std::ofstream(object, std::ios::binary).close();
+  if (::chown(object.c_str(), 4242, 4242) != 0 || ::chmod(object.c_str(), 0600) != 0) {
+    fs::remove(object);
+    GTEST_SKIP() << "making a file of another user needs privileges";
+  }
+  struct TCase {
+    std::string region;
+    bool warned;
+  } cases[] = {{region, true}, {"corvane_fine_" + std::to_string(::getpid()), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.region);
+    const TRun r = Sh("CV_SETTINGS_REGION=" + c.region + " " + Corvane() + " settings set AutoSaveMinutes 9 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("AutoSaveMinutes = 9"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("shared settings region could not be used") != std::string::npos, c.warned) << r.out;
+  }
+  fs::remove(object);
+  fs::remove("/dev/shm/" + region + ".u" + std::to_string(::geteuid()) + ".gate");
+  fs::remove("/dev/shm/corvane_fine_" + std::to_string(::getpid()) + ".u" + std::to_string(::geteuid()) + ".gate");
+}
+
 TEST_F(CorvaneTest, KeywordsOfOneTextAgainstAnother) {
   std::string study, ref;
   for (int i = 0; i < 200; ++i) study += "a whale swam in the sea and a whale sang\n";
