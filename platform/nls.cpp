@@ -72,7 +72,14 @@ std::optional<CodePages> CodePagesOf(LCID lcid) {
   const Word sub = SubLangId(lcid);
   switch (lang) {
     case 0x09:  // English
-      return lcid == 0x0409 ? CodePages{1252, 437} : kWestern;
+      switch (lcid) {  // U.S. OEM page where Windows gives it
+        case 0x0409: case 0x1C09: case 0x3009: case 0x3409: case 0x4009: case 0x4409: case 0x4809:
+          return CodePages{1252, 437};
+        default:
+          return kWestern;
+      }
+    case 0x41: case 0x64: case 0x6A: case 0x70: case 0x87:  // sw fil yo ig rw
+      return CodePages{1252, 437};
     case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x24: case 0x1C:
       return kCentral;  // cs hu pl ro sk sl sq
     case 0x1A:  // hr, sr, bs: the script decides
@@ -81,9 +88,9 @@ std::optional<CodePages> CodePagesOf(LCID lcid) {
         case 0x201A: return CodePages{1251, 855};
         default: return kCentral;
       }
-    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x3F: case 0x40:
+    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x40:
     case 0x44: case 0x6D: case 0x85: case 0x28:
-      return kCyrillic;  // ru uk be bg mk kk ky tt ba sah tg
+      return kCyrillic;  // ru uk be bg mk ky tt ba sah tg
     case 0x50:  // Mongolian: Cyrillic, or traditional script
       return sub == 1 ? kCyrillic : kUnicodeOnly;
     case 0x08: return CodePages{1253, 737};
@@ -91,8 +98,8 @@ std::optional<CodePages> CodePagesOf(LCID lcid) {
     case LANG_AZERI: return sub == 2 ? CodePages{1251, 866} : CodePages{1254, 857};
     case 0x43: return sub == 2 ? CodePages{1251, 866} : CodePages{1254, 857};  // Uzbek
     case 0x0D: return CodePages{1255, 862};
-    case 0x01: case 0x29: case 0x20: case 0x80: case 0x8C: case 0x92: case 0x63:
-      return CodePages{1256, 720};  // ar fa ur ug prs ku ps
+    case 0x01: case 0x29: case 0x20: case 0x80: case 0x8C: case 0x92:
+      return CodePages{1256, 720};  // ar fa ur ug prs ku
     case 0x25: case 0x26: case 0x27: return CodePages{1257, 775};
     case 0x2A: return CodePages{1258, 1258};
     case 0x1E: return CodePages{874, 874};
@@ -106,9 +113,10 @@ std::optional<CodePages> CodePagesOf(LCID lcid) {
     case 0x39: case 0x4E: case 0x4F: case 0x49: case 0x4A: case 0x4B: case 0x4C:
     case 0x47: case 0x46: case 0x45: case 0x48: case 0x4D: case 0x61: case 0x5B:
     case 0x2B: case 0x37: case 0x53: case 0x54: case 0x5E: case 0x51: case 0x65:
-    case 0x5A: case 0x5D: case 0x57: case 0x78: case 0x7E: case 0x30: case 0x32:
+    case 0x5A: case 0x5D: case 0x57: case 0x78: case 0x30:
+    case 0x3A: case 0x3F: case 0x63: case 0x81:
       // hi mr sa ta te kn ml gu pa bn or as ne si hy ka km lo am bo dv syr iu
-      // kok ii co(?) ... Windows has no 8-bit page for these.
+      // kok ii st mt kk ps mi ... Windows has no 8-bit page for these.
       return kUnicodeOnly;
     default:
       break;

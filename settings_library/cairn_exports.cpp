@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/language_rules.h"
 #include "core/logging_utilities.h"
 #include "platform/post_message.h"
 #include "settings_library/cairn7.h"
@@ -95,15 +96,6 @@ bool IsSlot10(int32_t s) { return InRange(s, 0, kTenSlots - 1); }
 bool IsTool(uint8_t t) { return t < kToolTypeCount; }
 bool IsTag(int32_t t) { return InRange(t, 0, kMenuTagCount - 1); }
 bool IsStyleKind(uint8_t s, uint8_t k) { return s < kColourStyleCount && k < kWordHandlingKinds; }
-
-bool LanguageRequiresUnicode(Cardinal lcid) {
-  switch (lcid & 0x3FF) {
-    case 0x01: case 0x04: case 0x0D: case 0x11: case 0x12: case 0x1E: case 0x29: case 0x2A: case 0x63:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // --- Variants ---------------------------------------------------------------
 
