@@ -427,6 +427,11 @@ void TTextSource::AddFolder(const std::string& folder) {
     walker_->OnFoundDir = nullptr;
   }
   for (const std::string& f : folders) {
+    // The walker passes over a folder it cannot list; say so.
+    if (::access(f.c_str(), R_OK | X_OK) != 0) {
+      Problem(f, std::string("a folder that cannot be read (") + std::strerror(errno) + ")");
+      continue;
+    }
     TMySearchRecList files;
     const string dir = IncludeTrailingPathDelimiter(U16(f));
     walker_->HandleAllFilesIn(dir, &files);

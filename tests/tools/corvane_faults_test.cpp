@@ -360,6 +360,22 @@ TEST_F(CorvaneFaults, BadInputsAreReportedAndTheRestIsRead) {
   EXPECT_NE(kw.out.find("a concordance results file, not a word list results file"), std::string::npos) << kw.out;
 }
 
+TEST_F(CorvaneFaults, UnreadableFilesAndFoldersAreReportedAndPassedOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads everything";
+  fs::create_directories(P("c/locked"));
+  Write("c/a.txt", "the cat\n");
+  Write("c/secret.txt", "the secret\n");
+  Write("c/locked/b.txt", "the hidden\n");
+  ::chmod(P("c/secret.txt").c_str(), 0);
+  ::chmod(P("c/locked").c_str(), 0);
+  const TRun r = Run("concord the c -q");
+  ::chmod(P("c/locked").c_str(), 0755);
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_EQ(HitsOf(r.out), 1) << r.out;
+  EXPECT_NE(r.out.find("c/secret.txt: cannot be read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("c/locked: a folder that cannot be read"), std::string::npos) << r.out;
+}
+
 // ---------------------------------------------------------------------------
 // Memory per hit
 
