@@ -215,7 +215,10 @@ bool SetLogging(uint8_t on) noexcept {
     R().logging = on;
   }
   keeping_log = on != 0;
-  CairnWritePendingNotice();
+  try {
+    CairnWritePendingNotice();
+  } catch (...) {
+  }
   return true;
 }
 void IncTimesEndOfTextHeaderCut() noexcept {

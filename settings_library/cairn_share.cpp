@@ -54,7 +54,8 @@ void CairnSetupSharing() {
   // The companion holds the write lock and undo log that keep every read of
   // the record whole (record_guard.h).
   auto map = std::make_unique<TMemoryMapFile>(CairnRegionName(), sizeof(TCairnSettingsRec),
-                                              RecordGuardAreaSize(sizeof(TCairnSettingsRec)));
+                                              RecordGuardAreaSize(sizeof(TCairnSettingsRec)),
+                                              PrepareRecordGuardArea);
   if (map->IsOpen()) {
     g_cairn_rec = static_cast<TCairnSettingsRec*>(map->Base());
     UseRecordGuard(map->Base(), sizeof(TCairnSettingsRec), map.get());

@@ -1,5 +1,7 @@
 #include "settings_library/record_guard.h"
 
+#include <errno.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include <atomic>
@@ -18,10 +20,18 @@ constexpr std::size_t kEntryHeader = 8;  // offset, length
 // that needs more saves the whole record once instead.
 constexpr std::size_t kLogSlack = 32 * 1024;
 
+constexpr std::uint32_t kPrepared = 0x64726147;  // "Gard"
+
 struct TGuardHeader {
   std::uint32_t sequence;   // odd while a write is under way
   std::uint32_t undo_used;  // bytes of the undo log that are complete
+  std::uint32_t prepared;   // kPrepared once the lock is set up
+  std::uint32_t spare;
+  // Shared between processes and robust: a holder's death hands the next
+  // comer EOWNERDEAD instead of a lock held for ever.
+  pthread_mutex_t lock;
 };
+static_assert(sizeof(TGuardHeader) <= kHeaderBytes);
 
 std::size_t Padded(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
 
@@ -36,11 +46,17 @@ TMemoryMapFile* g_map = nullptr;
 TGuardHeader* g_header = &g_private_header;
 unsigned char* g_log = nullptr;
 std::size_t g_capacity = 0;
-std::recursive_mutex g_mutex;
+std::recursive_mutex g_mutex;  // the lock of a private record
+
 std::atomic<std::uint64_t> g_mended{0};
 
-thread_local int t_depth = 0;         // writes and locked reads open on this thread
-thread_local bool t_whole_saved = false;  // the undo log holds the whole record
+// This thread's part, in one piece so that a call looks it up once.
+struct TThreadState {
+  int depth = 0;               // writes and locked reads open on this thread
+  bool whole_saved = false;    // the undo log holds the whole record
+  bool shared_locked = false;  // this thread holds the header's lock
+};
+thread_local TThreadState t_state;
 
 std::atomic_ref<std::uint32_t> Sequence() { return std::atomic_ref<std::uint32_t>(g_header->sequence); }
 std::atomic_ref<std::uint32_t> UndoUsed() { return std::atomic_ref<std::uint32_t>(g_header->undo_used); }
@@ -77,20 +93,40 @@ void MendUnfinishedWrite() {
   g_mended.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Lock() {
-  g_mutex.lock();
-  if (g_map != nullptr) g_map->LockWrites();  // without the lock, at least the mutex holds
+void Lock(TThreadState& ts) {
+  if (g_map == nullptr) {
+    g_mutex.lock();
+    return;
+  }
+  const int r = pthread_mutex_lock(&g_header->lock);
+  if (r == EOWNERDEAD) {
+    // The last holder died holding it, maybe half way through a write.
+    MendUnfinishedWrite();
+    pthread_mutex_consistent(&g_header->lock);
+  } else if (r != 0) {
+    // A lock in no usable state (only a process of this user scribbling on
+    // the companion does that): go on unlocked rather than hang.
+    ts.shared_locked = false;
+    return;
+  }
+  ts.shared_locked = true;
+  // A writer killed after it released nothing but before the lock noticed
+  // (or a lock left unusable) may have left an odd sequence number too.
   MendUnfinishedWrite();
 }
 
-void Unlock() {
-  if (g_map != nullptr) g_map->UnlockWrites();
-  g_mutex.unlock();
+void Unlock(TThreadState& ts) {
+  if (g_map == nullptr) {
+    g_mutex.unlock();
+    return;
+  }
+  if (ts.shared_locked) pthread_mutex_unlock(&g_header->lock);
+  ts.shared_locked = false;
 }
 
 // Saves the old bytes before they change.
-void SaveUndo(const void* bytes, std::size_t n) {
-  if (g_log == nullptr || t_whole_saved || n == 0) return;
+void SaveUndo(TThreadState& ts, const void* bytes, std::size_t n) {
+  if (g_log == nullptr || ts.whole_saved || n == 0) return;
   const auto* p = static_cast<const unsigned char*>(bytes);
   if (p < g_record || p > g_record + g_size || n > static_cast<std::size_t>(g_record + g_size - p)) return;
   std::size_t used = UndoUsed().load(std::memory_order_relaxed);
@@ -101,7 +137,7 @@ void SaveUndo(const void* bytes, std::size_t n) {
     p = g_record;
     offset = 0;
     n = g_size;
-    t_whole_saved = true;
+    ts.whole_saved = true;
   }
   const std::uint32_t o32 = static_cast<std::uint32_t>(offset), n32 = static_cast<std::uint32_t>(n);
   std::memcpy(g_log + used, &o32, 4);
@@ -109,7 +145,7 @@ void SaveUndo(const void* bytes, std::size_t n) {
   std::memcpy(g_log + used + kEntryHeader, p, n);
   UndoUsed().store(static_cast<std::uint32_t>(used + kEntryHeader + Padded(n)), std::memory_order_release);
   // The entry is complete before the first byte it covers changes.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  std::atomic_thread_fence(std::memory_order_release);
 }
 
 void Pause(int attempt) {
@@ -126,11 +162,25 @@ void Pause(int attempt) {
 
 std::size_t RecordGuardAreaSize(std::size_t record_size) { return kHeaderBytes + LogCapacity(record_size); }
 
+void PrepareRecordGuardArea(void* area, std::size_t size) {
+  if (area == nullptr || size < kHeaderBytes) return;
+  auto* h = static_cast<TGuardHeader*>(area);
+  if (std::atomic_ref<std::uint32_t>(h->prepared).load(std::memory_order_acquire) == kPrepared) return;
+  pthread_mutexattr_t a;
+  pthread_mutexattr_init(&a);
+  pthread_mutexattr_setpshared(&a, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&a, PTHREAD_MUTEX_ROBUST);
+  pthread_mutex_init(&h->lock, &a);
+  pthread_mutexattr_destroy(&a);
+  std::atomic_ref<std::uint32_t>(h->prepared).store(kPrepared, std::memory_order_release);
+}
+
 void UseRecordGuard(void* record, std::size_t size, TMemoryMapFile* map) {
   std::lock_guard<std::recursive_mutex> hold(g_mutex);
   g_record = static_cast<unsigned char*>(record);
   g_size = size;
-  if (map != nullptr && map->CompanionBase() != nullptr && map->CompanionSize() >= RecordGuardAreaSize(size)) {
+  if (map != nullptr && map->CompanionBase() != nullptr && map->CompanionSize() >= RecordGuardAreaSize(size) &&
+      static_cast<TGuardHeader*>(map->CompanionBase())->prepared == kPrepared) {
     g_map = map;
     g_header = static_cast<TGuardHeader*>(map->CompanionBase());
     g_log = static_cast<unsigned char*>(map->CompanionBase()) + kHeaderBytes;
@@ -149,30 +199,32 @@ std::uint64_t MendedWrites() { return g_mended.load(std::memory_order_relaxed); 
 TRecordWrite::TRecordWrite() : TRecordWrite(g_record, g_size) {}
 
 TRecordWrite::TRecordWrite(const void* bytes, std::size_t n) {
-  if (t_depth++ == 0) {
-    Lock();
-    t_whole_saved = false;
+  TThreadState& ts = t_state;
+  if (ts.depth++ == 0) {
+    Lock(ts);
+    ts.whole_saved = false;
     Sequence().store(Sequence().load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     // Readers that see any byte of this write see the odd number after it.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_release);
   }
-  SaveUndo(bytes, n);
+  SaveUndo(ts, bytes, n);
 }
 
-void TRecordWrite::Also(const void* bytes, std::size_t n) { SaveUndo(bytes, n); }
+void TRecordWrite::Also(const void* bytes, std::size_t n) { SaveUndo(t_state, bytes, n); }
 
 TRecordWrite::~TRecordWrite() {
-  if (--t_depth == 0) {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+  TThreadState& ts = t_state;
+  if (--ts.depth == 0) {
+    std::atomic_thread_fence(std::memory_order_release);
     UndoUsed().store(0, std::memory_order_release);
     Sequence().store(Sequence().load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    Unlock();
+    Unlock(ts);
   }
 }
 
 namespace record_guard_detail {
 
-bool Steady() { return t_depth > 0; }
+bool Steady() { return t_state.depth > 0; }
 
 bool ReadBegin(std::uint32_t& sequence, int attempt) {
   sequence = Sequence().load(std::memory_order_acquire);
@@ -187,11 +239,13 @@ bool ReadEnd(std::uint32_t sequence) {
 }
 
 TLockedRead::TLockedRead() {
-  if (t_depth++ == 0) Lock();
+  TThreadState& ts = t_state;
+  if (ts.depth++ == 0) Lock(ts);
 }
 
 TLockedRead::~TLockedRead() {
-  if (--t_depth == 0) Unlock();
+  TThreadState& ts = t_state;
+  if (--ts.depth == 0) Unlock(ts);
 }
 
 }  // namespace record_guard_detail

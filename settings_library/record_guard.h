@@ -1,24 +1,29 @@
 // Whole values in a record that several processes read and write at once.
 //
-// Writers take turns: a write lock between processes (the region
-// companion's lock, see shared_region.h) and a mutex within this process.
-// While it holds them, a writer makes the record's sequence number odd,
+// Writers take turns through a robust process-shared mutex kept in the
+// region's companion (shared_region.h).  While it holds it, a writer makes
+// the record's sequence number odd,
 // changes the record, and makes it even again.  A reader copies what it wants
 // between two looks at the sequence number and starts again when a write
 // began or ended in between; after a few failed tries it takes the lock and
 // copies under it.  So every value read is one that some writer left whole.
 //
-// A writer killed half way leaves the lock (the kernel releases it) and an
-// odd sequence number.  Before changing a field a writer saves the field's
+// A writer killed half way leaves the lock to the next comer (the mutex is
+// robust: the kernel marks it as left by a dead owner) and an odd sequence
+// number.  Before changing a field a writer saves the field's
 // old bytes in an undo log in the companion; whoever takes the lock next and
 // finds the number odd puts those bytes back, so the record holds the last
 // whole write again, and makes the number even.
 //
-// Without a shared region (the private record of a process) only the mutex
-// and the sequence number are used; there is nobody to mend for.
+// Without a shared region (the private record of a process) a mutex of the
+// process and the sequence number are used; there is nobody to mend for.
 //
-// Companion layout: a 64-byte header (sequence number, committed undo bytes)
-// and then the undo log, entries of {offset, length, bytes} padded to 8.
+// A naturally aligned field of up to 8 bytes is read with one load, which is
+// whole by itself; such reads skip the sequence number.
+//
+// Companion layout: a 64-byte header (sequence number, committed undo bytes,
+// a "prepared" mark and the mutex) and then the undo log, entries of
+// {offset, length, bytes} padded to 8.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +37,14 @@ class TMemoryMapFile;
 
 // Bytes of companion a guard needs for a record of `record_size` bytes.
 std::size_t RecordGuardAreaSize(std::size_t record_size);
+// The companion preparation to hand to TMemoryMapFile: sets up the mutex of
+// a new companion.
+void PrepareRecordGuardArea(void* area, std::size_t size);
 
 // Guards the record at `record` of `size` bytes through `map`'s companion
-// (which must be at least RecordGuardAreaSize(size)); with a null map, a
-// process-private record.  No write may be under way.
+// (which must be at least RecordGuardAreaSize(size) and prepared); with a
+// null map, or a companion that does not qualify, a process-private record.
+// No write may be under way.
 void UseRecordGuard(void* record, std::size_t size, TMemoryMapFile* map);
 
 // Writes mended after a writer was killed, by this process (for tests and the
@@ -107,15 +116,24 @@ auto ReadWhole(F&& read) -> decltype(read()) {
   return read();
 }
 
-// A whole copy of one field.
 template <class T>
-T Whole(const T& field) {
-  static_assert(std::is_trivially_copyable_v<T>);
+[[gnu::noinline]] T CheckedCopy(const T& field) {
   return ReadWhole([&field] {
     T v;
     std::memcpy(static_cast<void*>(&v), static_cast<const void*>(&field), sizeof v);
     return v;
   });
+}
+
+// A whole copy of one field.
+template <class T>
+[[gnu::always_inline]] inline T Whole(const T& field) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if constexpr (std::is_integral_v<T> && sizeof(T) <= 8) {
+    // One load of a naturally aligned word cannot be torn.
+    if (reinterpret_cast<std::uintptr_t>(&field) % sizeof(T) == 0) return __atomic_load_n(&field, __ATOMIC_RELAXED);
+  }
+  return CheckedCopy(field);
 }
 
 // Copies n bytes of the record, whole.

@@ -89,15 +89,6 @@ bool HoldLock(int fd) {
   return FcntlRetry(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// The write lock: an exclusive lock on the companion's first byte.
-bool WriteLock(int fd, short type, bool wait) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 1;
-  return FcntlRetry(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0;
-}
 
 // True when a description other than fd's holds the region.
 bool OthersHold(int fd) {
@@ -116,7 +107,8 @@ std::string SharedObjectName(const std::string& name) {
   return "/" + name + ".u" + std::to_string(::geteuid());
 }
 
-TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size)
+TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size,
+                               TPrepareCompanion prepare)
     : name_(name),
       object_(SharedObjectName(name)),
       gate_(object_ + ".gate"),
@@ -132,7 +124,7 @@ TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted,
   if (fd_ < 0) return;
 
   const bool fresh = !OthersHold(fd_);
-  if (companion_size != 0 && !OpenCompanion(companion_size, fresh)) return;
+  if (companion_size != 0 && !OpenCompanion(companion_size, fresh, prepare)) return;
   if (fresh) {
     // Nobody holds the object: whatever it holds is left over from holders
     // that have gone.  Start afresh.  (Attaching is serialised by the gate,
@@ -171,7 +163,7 @@ TMemoryMapFile::TMemoryMapFile(const std::string& name, std::size_t size_wanted,
 // Under the gate.  A fresh region gets a fresh companion; otherwise the
 // holders' companion is joined (made up to size should it be missing or
 // short, as it is when the region's maker had none).
-bool TMemoryMapFile::OpenCompanion(std::size_t size, bool fresh) {
+bool TMemoryMapFile::OpenCompanion(std::size_t size, bool fresh, TPrepareCompanion prepare) {
   companion_fd_ = OpenPrivateObject(companion_, error_, true, &squatted_);
   if (companion_fd_ < 0) return Fail("companion");
   struct stat st {};
@@ -184,15 +176,8 @@ bool TMemoryMapFile::OpenCompanion(std::size_t size, bool fresh) {
   if (p == MAP_FAILED) return Fail("mmap companion");
   companion_base_ = p;
   companion_size_ = size;
+  if (prepare != nullptr) prepare(p, size);
   return true;
-}
-
-bool TMemoryMapFile::LockWrites() { return companion_fd_ >= 0 && WriteLock(companion_fd_, F_WRLCK, true); }
-
-bool TMemoryMapFile::TryLockWrites() { return companion_fd_ >= 0 && WriteLock(companion_fd_, F_WRLCK, false); }
-
-void TMemoryMapFile::UnlockWrites() {
-  if (companion_fd_ >= 0) WriteLock(companion_fd_, F_UNLCK, false);
 }
 
 TMemoryMapFile::~TMemoryMapFile() { Close(); }
@@ -239,7 +224,7 @@ void TMemoryMapFile::Close() {
       if (!companion_.empty()) ::shm_unlink(companion_.c_str());
     }
     if (companion_fd_ >= 0) {
-      ::close(companion_fd_);  // releases a write lock left held
+      ::close(companion_fd_);
       companion_fd_ = -1;
     }
     ::close(fd_);

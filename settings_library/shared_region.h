@@ -20,8 +20,9 @@
 // A region may have a companion: a second private object (name + ".guard")
 // that lives and dies with it -- made, reset and removed under the same gate
 // at the same moments -- for bookkeeping that must not take space inside the
-// region itself.  Its first byte doubles as a write lock between processes
-// (again an open-file-description lock, so it goes with a killed holder).
+// region itself.  Whoever maps the companion first after it was made runs the
+// given preparation on it, still under the gate, so that nobody else can see
+// it unprepared.
 #pragma once
 
 #include <cstddef>
@@ -31,11 +32,17 @@ namespace cv {
 
 class TMemoryMapFile {
  public:
+  // Prepares a companion's view; called under the gate each time a
+  // companion is mapped, it must tell a prepared companion from a new one
+  // (which is zero-filled) itself.
+  using TPrepareCompanion = void (*)(void* view, std::size_t size);
+
   // Opens or creates the region named `name` with `size_wanted` bytes, and
   // its companion of `companion_size` bytes when that is not 0.  Never
   // throws; on failure the object is closed (IsOpen() false, Base() null) and
   // LastError() says why.
-  TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size = 0);
+  TMemoryMapFile(const std::string& name, std::size_t size_wanted, std::size_t companion_size = 0,
+                 TPrepareCompanion prepare = nullptr);
   ~TMemoryMapFile();
   TMemoryMapFile(const TMemoryMapFile&) = delete;
   TMemoryMapFile& operator=(const TMemoryMapFile&) = delete;
@@ -61,13 +68,6 @@ class TMemoryMapFile {
   // The companion's view (null and 0 without one).
   void* CompanionBase() const { return companion_base_; }
   std::size_t CompanionSize() const { return companion_size_; }
-  // Takes the write lock, waiting for another process that holds it; false
-  // when there is no companion or the lock cannot be had.  The lock is not
-  // counted: one Unlock releases it.
-  bool LockWrites();
-  // Takes the write lock only if nobody holds it.
-  bool TryLockWrites();
-  void UnlockWrites();
 
   // Copies up to `count` bytes from the view at `index`; returns the number
   // copied (0 for a negative count or an index at or past the end).
@@ -78,7 +78,7 @@ class TMemoryMapFile {
 
  private:
   bool Fail(const char* what);
-  bool OpenCompanion(std::size_t size, bool fresh);
+  bool OpenCompanion(std::size_t size, bool fresh, TPrepareCompanion prepare);
 
   std::string name_;
   std::string object_;

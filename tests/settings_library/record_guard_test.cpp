@@ -30,7 +30,8 @@ class Guarded : public ::testing::Test {
  protected:
   void SetUp() override {
     name_ = Name();
-    map_ = std::make_unique<cv::TMemoryMapFile>(name_, kRecord, cv::RecordGuardAreaSize(kRecord));
+    map_ = std::make_unique<cv::TMemoryMapFile>(name_, kRecord, cv::RecordGuardAreaSize(kRecord),
+                                                cv::PrepareRecordGuardArea);
     ASSERT_TRUE(map_->IsOpen()) << map_->LastError();
     cv::UseRecordGuard(map_->Base(), kRecord, map_.get());
   }
@@ -54,7 +55,7 @@ class Guarded : public ::testing::Test {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      cv::TMemoryMapFile map(name_, kRecord, cv::RecordGuardAreaSize(kRecord));
+      cv::TMemoryMapFile map(name_, kRecord, cv::RecordGuardAreaSize(kRecord), cv::PrepareRecordGuardArea);
       if (!map.IsOpen()) _exit(3);
       cv::UseRecordGuard(map.Base(), kRecord, &map);
       body(static_cast<unsigned char*>(map.Base()));
