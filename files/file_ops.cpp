@@ -11,25 +11,16 @@ TFileFacts FileFacts(const string& name, bool lstat_only) {
   TFileFacts f;
   const std::string p = SysPath(name);
   if (p.empty()) return f;
-  TFileStat st;
-  if (FileSystem().Status(p, st, !lstat_only) != 0) return f;
+  if (FileSystem().Status(p, f, !lstat_only) != 0) return TFileFacts();
   f.exists = true;
-  f.is_dir = st.IsFolder();
-  f.is_symlink = st.IsLink();
-  f.dev = static_cast<dev_t>(st.device);
-  f.ino = static_cast<ino_t>(st.inode);
-  f.size = st.size;
-  f.mtime_sec = st.mtime_sec;
-  f.mtime_nsec = st.mtime_nsec;
-  f.atime_sec = st.atime_sec;
-  f.atime_nsec = st.atime_nsec;
-  f.mode = st.mode;
+  f.is_dir = f.IsFolder();
+  f.is_symlink = f.IsLink();
   return f;
 }
 
 bool IsSameFile(const string& a, const string& b) {
   const TFileFacts fa = FileFacts(a), fb = FileFacts(b);
-  return fa.exists && fb.exists && fa.dev == fb.dev && fa.ino == fb.ino;
+  return fa.exists && fb.exists && fa.device == fb.device && fa.inode == fb.inode;
 }
 
 bool CopyAFile(const string& source, const string& target) {

@@ -7,28 +7,19 @@
 // it names; a folder, device or pipe is never replaced.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/types.h"
 
 namespace cv {
 
 // The identity and times of a file system entry (following symbolic links
-// unless `lstat_only`).
-struct TFileFacts {
+// unless `lstat_only`); all zero when it does not exist.
+struct TFileFacts : TFileStat {
   bool exists = false;
   bool is_dir = false;
   bool is_symlink = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  Int64 size = 0;
-  Int64 mtime_sec = 0;
-  long mtime_nsec = 0;
-  Int64 atime_sec = 0;
-  long atime_nsec = 0;
-  unsigned mode = 0;
 };
 TFileFacts FileFacts(const string& name, bool lstat_only = false);
 

@@ -1,10 +1,14 @@
-// Helpers every test may use: a scratch folder that goes away at the end.
+// Helpers every test may use: a scratch folder that goes away at the end,
+// whole-file reads and writes that need nothing of the runtime, and the
+// output of a shell command (for the oracles the tests compare with).
 #pragma once
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/utf.h"
@@ -44,5 +48,39 @@ class ScratchDir {
  private:
   std::string path_;
 };
+
+// Writes bytes as the whole file (made or emptied first).
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// The whole file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::string out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+// Standard output of a shell command; with trim, less its line ends at the
+// end (a one-line answer).
+inline std::string Shell(const std::string& cmd, bool trim = false) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[1 << 14];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  while (trim && !out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
 
 }  // namespace cv::testing_support

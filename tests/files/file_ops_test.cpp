@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/utf.h"
@@ -17,17 +15,10 @@ namespace cv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 using testing_support::ScratchDir;
+using testing_support::WriteFile;
 using testing_support::TFaultyFileSystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 unsigned ModeOf(const std::string& path) {
   struct stat st;
@@ -56,8 +47,8 @@ TEST(FileOps, FailuresLeaveTheTargetAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.call) + (c.copy ? " (copy)" : " (write)"));
     ScratchDir dir;
-    Put(dir.Path("source"), std::string(200000, 's'));
-    Put(dir.Path("target"), "old");
+    WriteFile(dir.Path("source"), std::string(200000, 's'));
+    WriteFile(dir.Path("target"), "old");
     {
       TFaultyFileSystem faulty;
       faulty.Fail(c.call, c.err);
@@ -66,31 +57,31 @@ TEST(FileOps, FailuresLeaveTheTargetAsItWas) {
       else
         EXPECT_FALSE(WriteFileAtomically(dir.UPath("target"), "new"));
     }
-    EXPECT_EQ(Slurp(dir.Path("target")), "old");
+    EXPECT_EQ(ReadFile(dir.Path("target")), "old");
     EXPECT_EQ(EntriesIn(dir.path()), 2u);
   }
 }
 
 TEST(FileOps, CopiesKeepTheSourceModeAndWriteThroughLinks) {
   ScratchDir dir;
-  Put(dir.Path("source"), "abc");
+  WriteFile(dir.Path("source"), "abc");
   ::chmod(dir.Path("source").c_str(), 0751);
   ASSERT_TRUE(CopyAFile(dir.UPath("source"), dir.UPath("copy")));
-  EXPECT_EQ(Slurp(dir.Path("copy")), "abc");
+  EXPECT_EQ(ReadFile(dir.Path("copy")), "abc");
   EXPECT_EQ(ModeOf(dir.Path("copy")), 0751u);
   EXPECT_FALSE(CopyAFile(dir.UPath("source"), dir.UPath("source")));  // onto itself
   EXPECT_FALSE(CopyAFile(dir.UPath(""), dir.UPath("x")));            // a folder
-  EXPECT_EQ(Slurp(dir.Path("source")), "abc");
+  EXPECT_EQ(ReadFile(dir.Path("source")), "abc");
 
   // A link stays a link; the file it names gets the content.
-  Put(dir.Path("real.ini"), "old");
+  WriteFile(dir.Path("real.ini"), "old");
   fs::create_symlink("real.ini", dir.Path("link.ini"));
   ASSERT_TRUE(WriteFileAtomically(dir.UPath("link.ini"), "new"));
   EXPECT_TRUE(fs::is_symlink(dir.Path("link.ini")));
-  EXPECT_EQ(Slurp(dir.Path("real.ini")), "new");
+  EXPECT_EQ(ReadFile(dir.Path("real.ini")), "new");
   ASSERT_TRUE(CopyAFile(dir.UPath("source"), dir.UPath("link.ini")));
   EXPECT_TRUE(fs::is_symlink(dir.Path("link.ini")));
-  EXPECT_EQ(Slurp(dir.Path("real.ini")), "abc");
+  EXPECT_EQ(ReadFile(dir.Path("real.ini")), "abc");
 
   // A folder is never replaced.
   fs::create_directory(dir.Path("sub"));
@@ -101,7 +92,7 @@ TEST(FileOps, CopiesKeepTheSourceModeAndWriteThroughLinks) {
 
 TEST(FileOps, ReadWholeFileAndFacts) {
   ScratchDir dir;
-  Put(dir.Path("f"), "12345");
+  WriteFile(dir.Path("f"), "12345");
   std::string out;
   EXPECT_TRUE(ReadWholeFile(dir.UPath("f"), out));
   EXPECT_EQ(out, "12345");

@@ -1,9 +1,7 @@
-// Helpers shared by the list and stream tests: hex images, running a shell
-// command and whole-file reads and writes (the scratch folder comes from
+// Helpers shared by the list and stream tests: hex images (the scratch
+// folder, whole-file reads and writes and running a shell command come from
 // tests/test_support.h).
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,35 +38,6 @@ inline std::string Unhex(std::string_view hex) {
       hi = -1;
     }
   }
-  return out;
-}
-
-// Standard output of a shell command.
-inline std::string Shell(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-inline void WriteFile(const std::string& path, std::string_view bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::string out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
   return out;
 }
 

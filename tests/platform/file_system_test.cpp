@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,17 +19,10 @@ namespace cv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 using testing_support::ScratchDir;
+using testing_support::WriteFile;
 using testing_support::TFaultyFileSystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& dir) {
@@ -58,7 +49,7 @@ TEST(SafeReplacement, KeepsTheOldFileWhicheverStepFails) {
     SCOPED_TRACE(c.call);
     ScratchDir dir;
     const std::string target = dir.Path("list.txt");
-    Put(target, "old content");
+    WriteFile(target, "old content");
     ::chmod(target.c_str(), 0640);
     {
       TFaultyFileSystem faulty;
@@ -66,7 +57,7 @@ TEST(SafeReplacement, KeepsTheOldFileWhicheverStepFails) {
       EXPECT_EQ(FileSystem().ReplaceFileContents(target, "new content"), c.err);
       EXPECT_GE(faulty.Calls(c.call), 1);
     }
-    EXPECT_EQ(Slurp(target), "old content");
+    EXPECT_EQ(ReadFile(target), "old content");
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"list.txt"}) << "the temporary is removed";
   }
@@ -75,10 +66,10 @@ TEST(SafeReplacement, KeepsTheOldFileWhicheverStepFails) {
 TEST(SafeReplacement, ReplacesKeepingModeAndFollowingLinks) {
   ScratchDir dir;
   const std::string target = dir.Path("a.txt");
-  Put(target, "old");
+  WriteFile(target, "old");
   ::chmod(target.c_str(), 0604);
   ASSERT_EQ(FileSystem().ReplaceFileContents(target, "new and longer"), 0);
-  EXPECT_EQ(Slurp(target), "new and longer");
+  EXPECT_EQ(ReadFile(target), "new and longer");
   EXPECT_EQ(ModeOf(target), 0604u);
 
   // A new file gets the mode a created file gets.
@@ -89,11 +80,11 @@ TEST(SafeReplacement, ReplacesKeepingModeAndFollowingLinks) {
 
   // Through a link: the file it names changes, the link stays a link.
   fs::create_directory(dir.Path("real"));
-  Put(dir.Path("real/b.txt"), "old b");
+  WriteFile(dir.Path("real/b.txt"), "old b");
   fs::create_symlink("real/b.txt", dir.Path("link.txt"));
   ASSERT_EQ(FileSystem().ReplaceFileContents(dir.Path("link.txt"), "new b"), 0);
   EXPECT_TRUE(fs::is_symlink(dir.Path("link.txt")));
-  EXPECT_EQ(Slurp(dir.Path("real/b.txt")), "new b");
+  EXPECT_EQ(ReadFile(dir.Path("real/b.txt")), "new b");
   EXPECT_EQ(Names(dir.Path("real")), std::vector<std::string>{"b.txt"});
 
   // A name as long as a name may be still leaves room for the temporary's,
@@ -101,10 +92,10 @@ TEST(SafeReplacement, ReplacesKeepingModeAndFollowingLinks) {
   std::string long_name;
   for (int i = 0; i < 125; ++i) long_name += "\xC3\xA9";
   long_name += ".t";
-  Put(dir.Path(long_name), "old");
-  ASSERT_EQ(Slurp(dir.Path(long_name)), "old");
+  WriteFile(dir.Path(long_name), "old");
+  ASSERT_EQ(ReadFile(dir.Path(long_name)), "old");
   EXPECT_EQ(FileSystem().ReplaceFileContents(dir.Path(long_name), "y"), 0);
-  EXPECT_EQ(Slurp(dir.Path(long_name)), "y");
+  EXPECT_EQ(ReadFile(dir.Path(long_name)), "y");
 }
 
 TEST(SafeReplacement, RefusesWhatIsNotARegularFile) {
@@ -134,21 +125,21 @@ TEST(SafeReplacement, RefusesWhatIsNotARegularFile) {
 
 TEST(SafeReplacement, AbandonedReplacementLeavesNoTrace) {
   ScratchDir dir;
-  Put(dir.Path("a"), "kept");
+  WriteFile(dir.Path("a"), "kept");
   {
     TReplacement r(dir.Path("a"));
     ASSERT_EQ(r.Error(), 0);
     EXPECT_EQ(FileSystem().WriteAll(r.fd(), "lost", 4), 0);
     EXPECT_EQ(Names(dir.path()).size(), 2u);
   }
-  EXPECT_EQ(Slurp(dir.Path("a")), "kept");
+  EXPECT_EQ(ReadFile(dir.Path("a")), "kept");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a"});
 }
 
 TEST(SafeReplacement, SaveToFileRaisesAndKeepsTheOldFile) {
   ScratchDir dir;
   const string name = dir.UPath("list.txt");
-  Put(dir.Path("list.txt"), "one\n");
+  WriteFile(dir.Path("list.txt"), "one\n");
   TStringList list;
   list.Add(u"two");
   {
@@ -162,7 +153,7 @@ TEST(SafeReplacement, SaveToFileRaisesAndKeepsTheOldFile) {
     faulty.Fail("Write", ENOSPC);
     EXPECT_THROW(list.SaveToFile(name), EWriteError);
   }
-  EXPECT_EQ(Slurp(dir.Path("list.txt")), "one\n");
+  EXPECT_EQ(ReadFile(dir.Path("list.txt")), "one\n");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"list.txt"});
   list.SaveToFile(name);
   TStringList back;
@@ -196,7 +187,7 @@ TEST(FileSystemLoops, WriteAllAndReadFullSurviveShortTransfers) {
 
 TEST(FileSystemLoops, ReadWholeFile) {
   ScratchDir dir;
-  Put(dir.Path("f"), "0123456789");
+  WriteFile(dir.Path("f"), "0123456789");
   std::string out = "untouched";
   const struct {
     std::string path;
@@ -224,7 +215,7 @@ TEST(FileSystemNames, ListStatusLinksAndFolders) {
   auto& f = FileSystem();
   EXPECT_EQ(f.MakeFolder(dir.Path("sub"), 0700), 0);
   EXPECT_EQ(f.MakeFolder(dir.Path("sub"), 0700), EEXIST);
-  Put(dir.Path("file"), "abc");
+  WriteFile(dir.Path("file"), "abc");
   fs::create_symlink("sub", dir.Path("link"));
   std::vector<TFolderItem> items;
   TFileHandle kept;
@@ -259,7 +250,7 @@ TEST(FileStreamOnFileSystem, OpenReadAndWriteFailures) {
   EXPECT_THROW(TFileStream(dir.UPath(""), fmOpenRead), EFOpenError);  // a folder
   EXPECT_THROW(TFileStream(dir.UPath("none"), fmOpenRead), EFOpenError);
   EXPECT_THROW(TFileStream(dir.UPath("no/such"), fmCreate), EFCreateError);
-  Put(dir.Path("f"), std::string(100000, 'a'));
+  WriteFile(dir.Path("f"), std::string(100000, 'a'));
   TFaultyFileSystem faulty;
   {
     TFileStream s(dir.UPath("f"), fmOpenRead);

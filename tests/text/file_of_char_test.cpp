@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/classes.h"
@@ -15,15 +13,10 @@
 namespace cv {
 namespace {
 
+using testing_support::ReadFile;
 using testing_support::ScratchDir;
+using testing_support::WriteFile;
 using testing_support::TFaultyFileSystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A write or close that fails is reported, never taken for success.
 TEST(FileOfChar, FailuresRaise) {
@@ -34,7 +27,7 @@ TEST(FileOfChar, FailuresRaise) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
     ScratchDir dir;
-    std::ofstream(dir.Path("ansi.txt")) << "top\r\n";
+    WriteFile(dir.Path("ansi.txt"), "top\r\n");
     TStringList lines;
     lines.Add(u"x");
     TFaultyFileSystem faulty;
@@ -51,11 +44,11 @@ TEST(FileOfChar, FailuresRaise) {
 
 TEST(FileOfChar, AppendsAfterTheLastWholeUnit) {
   ScratchDir dir;
-  std::ofstream(dir.Path("odd.txt"), std::ios::binary) << std::string("\xFF\xFE" "a\0b", 5);
+  WriteFile(dir.Path("odd.txt"), std::string("\xFF\xFE" "a\0b", 5));
   TFaultyFileSystem faulty;
   faulty.SetMaxTransfer(1);  // every write goes out a byte at a time
   AddToFileOfChar(dir.UPath("odd.txt"), u"c");
-  EXPECT_EQ(Slurp(dir.Path("odd.txt")), std::string("\xFF\xFE" "a\0c\0", 6));
+  EXPECT_EQ(ReadFile(dir.Path("odd.txt")), std::string("\xFF\xFE" "a\0c\0", 6));
 }
 
 }  // namespace
