@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <vector>
 
 #include "settings_library/shared_region.h"
 
@@ -70,22 +69,27 @@ void MendUnfinishedWrite() {
   std::size_t used = UndoUsed().load(std::memory_order_acquire);
   if (g_log != nullptr && used <= g_capacity) {
     // The log lies in memory that any process of the user may have scribbled
-    // on: every entry is checked against the record before it is trusted.
-    std::vector<std::size_t> entries;
-    for (std::size_t at = 0; at + kEntryHeader <= used;) {
-      std::uint32_t offset, length;
-      std::memcpy(&offset, g_log + at, 4);
-      std::memcpy(&length, g_log + at + 4, 4);
-      const std::size_t next = at + kEntryHeader + Padded(length);
-      if (offset > g_size || length > g_size - offset || next > used) break;
-      entries.push_back(at);
-      at = next;
-    }
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      std::uint32_t offset, length;
-      std::memcpy(&offset, g_log + *it, 4);
-      std::memcpy(&length, g_log + *it + 4, 4);
-      std::memcpy(g_record + offset, g_log + *it + kEntryHeader, length);
+    // on: every entry is checked against the record before it is trusted,
+    // and the first one that fails ends the log.  Entries are played last
+    // first; finding each by a walk from the start needs no memory, and
+    // mending is rare.
+    auto entry = [used](std::size_t k, std::size_t& at, std::uint32_t& offset, std::uint32_t& length) {
+      at = 0;
+      for (std::size_t i = 0;; ++i) {
+        if (at + kEntryHeader > used) return false;
+        std::memcpy(&offset, g_log + at, 4);
+        std::memcpy(&length, g_log + at + 4, 4);
+        if (offset > g_size || length > g_size - offset || at + kEntryHeader + Padded(length) > used) return false;
+        if (i == k) return true;
+        at += kEntryHeader + Padded(length);
+      }
+    };
+    std::size_t count = 0, at;
+    std::uint32_t offset, length;
+    while (entry(count, at, offset, length)) ++count;
+    while (count-- > 0) {
+      entry(count, at, offset, length);
+      std::memcpy(g_record + offset, g_log + at + kEntryHeader, length);
     }
   }
   UndoUsed().store(0, std::memory_order_release);

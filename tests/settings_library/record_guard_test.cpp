@@ -1,5 +1,6 @@
 // Whole reads and writes of a shared record: readers beside a writer, writers
 // killed half way, and an undo log that cannot be trusted.
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -84,16 +85,24 @@ TEST_F(Guarded, AReaderBesideAWriterSeesOnlyWholeWrites) {
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     for (unsigned char v = 1; !stop.load(); v = static_cast<unsigned char>(v % 250 + 1)) {
-      cv::TRecordWrite w(field, kField);
-      // Byte by byte from the end, against the reader's direction: easy to
-      // catch half way.
-      for (std::size_t i = kField; i-- > 0;) field[i] = v;
+      {
+        cv::TRecordWrite w(field, kField);
+        for (std::size_t i = kField; i-- > 0;) field[i] = v;
+      }
+      sched_yield();  // room for readers between writes
     }
   });
+  // The reader copies slowly, stepping aside half way, so that writes fall
+  // inside its copies.
   int torn = 0;
   std::vector<unsigned char> copy(kField);
-  for (int i = 0; i < 10000; ++i) {
-    cv::CopyWhole(copy.data(), field, kField);
+  for (int i = 0; i < 2000; ++i) {
+    cv::ReadWhole([&] {
+      for (std::size_t k = 0; k < kField; ++k) {
+        copy[k] = static_cast<volatile unsigned char*>(field)[k];
+        if (k == kField / 2) sched_yield();
+      }
+    });
     if (!AllOf(copy.data(), kField, copy[0])) ++torn;
   }
   stop = true;
