@@ -105,6 +105,12 @@ function(cv_make_packs)
     endif()
     target_link_libraries(${lib} PUBLIC ${links_${p}} ${ext})
     target_link_options(${lib} PRIVATE -Wl,--no-undefined)
+    if(links_${p})
+      # The packs a pack builds on stay among its NEEDED entries in every
+      # build: the toolchain's default --as-needed drops a library that no
+      # symbol is taken from at link time.
+      target_link_options(${lib} PRIVATE -Wl,--no-as-needed)
+    endif()
   endforeach()
 endfunction()
 
