@@ -312,6 +312,25 @@ void TPossiblyDodgyTextStringlist::LoadFromFile(const string& file_name) {
   LoadFromStream(stream);
 }
 
+void TPossiblyDodgyTextStringlist::SetTextStr(std::u16string_view text) {
+  if (LineBreak.empty() || LineBreak == u"\r\n") {
+    SetText(text);
+    return;
+  }
+  BeginUpdate();
+  Clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = text.find(LineBreak, i);
+    if (at == std::u16string_view::npos) {
+      Add(string(text.substr(i)));
+      break;
+    }
+    Add(string(text.substr(i, at - i)));
+    i = at + LineBreak.size();
+  }
+  EndUpdate();
+}
+
 string TextFileContents(const string& name) {
   if (!DriveAndFileExist(name)) return string();
   TPossiblyDodgyTextStringlist list;

@@ -126,6 +126,11 @@ class TPossiblyDodgyTextStringlist : public TStringList {
   // Reads even a file another program holds open; the encoding comes from
   // the byte-order mark.  EFOpenError when it cannot be opened.
   void LoadFromFile(const string& file_name);
+  // The line break the text setter splits at.  The standard one (CR LF)
+  // splits at CR LF, at a lone CR and at a lone LF; any other splits at
+  // exactly that string.  A break at the very end adds no empty line.
+  string LineBreak = u"\r\n";
+  void SetTextStr(std::u16string_view text);
 };
 
 string TextFileContents(const string& name);
