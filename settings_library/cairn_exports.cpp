@@ -21,6 +21,9 @@ namespace {
 
 template <typename T>
 bool SetScalar(T& field, T value) {
+  // Already so: nothing to change, and no need to wait for the lock (the
+  // value held at the moment of looking is the answer).
+  if (Whole(field) == value) return false;
   TRecordWrite w(field);
   if (field == value) return false;
   field = value;

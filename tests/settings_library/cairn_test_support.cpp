@@ -31,6 +31,7 @@ class Cleanup : public ::testing::Environment {
     for (const auto& r : CreatedRegions()) {
       shm_unlink(RegionObject(r).c_str());
       shm_unlink((RegionObject(r) + ".gate").c_str());
+      shm_unlink((RegionObject(r) + ".guard").c_str());
     }
   }
 };
