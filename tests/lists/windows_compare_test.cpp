@@ -38,8 +38,8 @@ struct OraclePair {
   std::string codes;
 };
 
-std::vector<OraclePair> ReadOracle() {
-  std::ifstream in(std::string(CV_SOURCE_DIR_VALUE) + "/tests/lists/fixtures/compare_oracle.txt");
+std::vector<OraclePair> ReadOracle(const char* name) {
+  std::ifstream in(std::string(CV_SOURCE_DIR_VALUE) + "/tests/lists/fixtures/" + name);
   std::vector<OraclePair> pairs;
   std::string line;
   while (std::getline(in, line)) {
@@ -57,30 +57,37 @@ std::vector<OraclePair> ReadOracle() {
 // agrees.
 bool KnownWineDifference(const OraclePair&, LCID, Cardinal) { return false; }
 
+// Chosen pairs (punctuation, expansions, widths, kana, digits, accents,
+// case, Turkish i) and real-word pairs (neighbours in a plain order, accented
+// words, words with apostrophes), four locales and ten flag sets each.
 TEST(WindowsCompare, AgreesWithCompareStringWUnderWine) {
-  const auto pairs = ReadOracle();
-  ASSERT_GE(pairs.size(), 300u);
   const bool verbose = std::getenv("CV_COMPARE_VERBOSE") != nullptr;
-  std::map<std::pair<LCID, Cardinal>, int> misses;
-  int total = 0;
-  for (const auto& p : pairs) {
-    ASSERT_EQ(p.codes.size(), kCombos) << Utf16ToUtf8(p.a);
-    for (std::size_t i = 0; i < std::size(kLcids); ++i) {
-      for (std::size_t j = 0; j < std::size(kFlags); ++j) {
-        const int want = p.codes[i * std::size(kFlags) + j] - '0';
-        if (want < 1 || want > 3) continue;
-        const int got = CompareStringW(kLcids[i], kFlags[j], p.a, p.b);
-        if (got == want || KnownWineDifference(p, kLcids[i], kFlags[j])) continue;
-        ++misses[{kLcids[i], kFlags[j]}];
-        ++total;
-        if (verbose)
-          std::printf("%04X %05X [%s] [%s] want %d got %d\n", kLcids[i], kFlags[j], Utf16ToUtf8(p.a).c_str(),
-                      Utf16ToUtf8(p.b).c_str(), want, got);
+  for (const char* file : {"compare_oracle.txt", "compare_words_oracle.txt"}) {
+    const auto pairs = ReadOracle(file);
+    ASSERT_GE(pairs.size(), 300u) << file;
+    std::map<std::pair<LCID, Cardinal>, int> misses;
+    int total = 0;
+    for (const auto& p : pairs) {
+      ASSERT_EQ(p.codes.size(), kCombos) << Utf16ToUtf8(p.a);
+      for (std::size_t i = 0; i < std::size(kLcids); ++i) {
+        for (std::size_t j = 0; j < std::size(kFlags); ++j) {
+          const int want = p.codes[i * std::size(kFlags) + j] - '0';
+          if (want < 1 || want > 3) continue;
+          const int got = CompareStringW(kLcids[i], kFlags[j], p.a, p.b);
+          if (got == want || KnownWineDifference(p, kLcids[i], kFlags[j])) continue;
+          ++misses[{kLcids[i], kFlags[j]}];
+          ++total;
+          if (verbose)
+            std::printf("%04X %05X [%s] [%s] want %d got %d\n", kLcids[i], kFlags[j], Utf16ToUtf8(p.a).c_str(),
+                        Utf16ToUtf8(p.b).c_str(), want, got);
+        }
       }
     }
+    for (const auto& [k, n] : misses)
+      ADD_FAILURE() << file << ": " << std::hex << k.first << " flags " << k.second << ": " << std::dec << n
+                    << " differences";
+    EXPECT_EQ(total, 0) << file;
   }
-  for (const auto& [k, n] : misses) ADD_FAILURE() << std::hex << k.first << " flags " << k.second << ": " << std::dec << n << " differences";
-  EXPECT_EQ(total, 0);
 }
 
 // The differences from collation at secondary strength that the word sort
