@@ -4,6 +4,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -30,13 +31,14 @@ namespace {
 constexpr int kTypeNone = -1;
 
 bool IsClusterExtender(UChar32 c) {
+  if (c < 0x300) return false;   // no marks, joiners or selectors below U+0300
   if (c == 0x200D) return true;  // zero width joiner
   const int8_t cat = u_charType(c);
   return cat == U_NON_SPACING_MARK || cat == U_ENCLOSING_MARK || cat == U_COMBINING_SPACING_MARK ||
          u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR) || u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER);
 }
 
-Word DirectionClass(UChar32 c) {
+Word DirectionClassOf(UChar32 c) {
   if (c == 0x200C) return C2_OTHERNEUTRAL;  // zero width non-joiner: a neutral
   switch (u_charDirection(c)) {
     case U_LEFT_TO_RIGHT: return C2_LEFTTORIGHT;
@@ -53,6 +55,21 @@ Word DirectionClass(UChar32 c) {
     case U_OTHER_NEUTRAL: return C2_OTHERNEUTRAL;
     default: return C2_NOTAPPLICABLE;
   }
+}
+
+// ASCII from a table: most text of most lines.
+Word DirectionClass(UChar32 c) {
+  static const auto ascii = [] {
+    std::array<Word, 128> t{};
+    for (UChar32 i = 0; i < 128; ++i) t[static_cast<std::size_t>(i)] = DirectionClassOf(i);
+    return t;
+  }();
+  return c < 128 ? ascii[static_cast<std::size_t>(c)] : DirectionClassOf(c);
+}
+
+bool IsBracket(UChar32 c) {
+  if (c < 128) return c == u'(' || c == u')' || c == u'[' || c == u']' || c == u'{' || c == u'}';
+  return u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_NONE;
 }
 
 Word TextProperties(UChar32 c) {
@@ -207,9 +224,14 @@ void TWordChunkList::AddChunk(const string& the_lot, std::size_t s, std::size_t 
     std::size_t i = s;
     U16_NEXT(the_lot.data(), i, s + n, c);
     if (i == s + n) {
-      const int type = u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE);
-      if (type == U_BPT_OPEN) kind = '(';
-      if (type == U_BPT_CLOSE) kind = ')';
+      if (c < 128) {
+        if (c == u'(' || c == u'[' || c == u'{') kind = '(';
+        if (c == u')' || c == u']' || c == u'}') kind = ')';
+      } else {
+        const int type = u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+        if (type == U_BPT_OPEN) kind = '(';
+        if (type == U_BPT_CLOSE) kind = ')';
+      }
     }
   }
   kinds_.push_back(kind);
@@ -307,7 +329,7 @@ Integer TWordChunkList::LoadFrom(const string& the_lot, Integer midpoint, Intege
         }
         // A bracket stands alone, so it can take the direction of what it
         // encloses.
-        if (!inTag && u_getIntPropertyValue(ch, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_NONE) {
+        if (!inTag && IsBracket(ch)) {
           split_off(dir);
           break;
         }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/canvas.h"
 
@@ -74,20 +75,33 @@ class TCairoCanvas final : public TCanvas {
     cairo_paint(cr_);
     fontmap_ = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontmap_), 96.0);
-    context_ = pango_font_map_create_context(fontmap_);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context_, options);
+    for (int d = 0; d < 2; ++d) {
+      contexts_[d] = pango_font_map_create_context(fontmap_);
+      pango_cairo_context_set_font_options(contexts_[d], options);
+      pango_context_set_round_glyph_positions(contexts_[d], FALSE);
+      pango_context_set_base_dir(contexts_[d], d == 0 ? PANGO_DIRECTION_LTR : PANGO_DIRECTION_RTL);
+    }
     cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context_, FALSE);
-    layout_ = pango_layout_new(context_);
+    // The contexts follow the surface once; drawing keeps the identity
+    // transformation (rotated text updates them again).
+    for (PangoContext* c : contexts_) pango_cairo_update_context(cr_, c);
+    for (int d = 0; d < 2; ++d) {
+      scratch_[d] = pango_layout_new(contexts_[d]);
+      pango_layout_set_auto_dir(scratch_[d], FALSE);
+    }
   }
 
   ~TCairoCanvas() override {
-    if (font_desc_ != nullptr) pango_font_description_free(font_desc_);
-    g_object_unref(layout_);
-    g_object_unref(context_);
+    DropLayouts();
+    for (PangoLayout* l : scratch_) g_object_unref(l);
+    for (auto& [key, f] : fonts_) {
+      pango_font_description_free(f.desc);
+      pango_attr_list_unref(f.attrs);
+    }
+    for (PangoContext* c : contexts_) g_object_unref(c);
     g_object_unref(fontmap_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -168,16 +182,24 @@ class TCairoCanvas final : public TCanvas {
     } else if (GetBkMode() == OPAQUE && Font.Orientation == 0) {
       Fill(Brush.Color, left, y, w, h);
     }
-    SetColour(Font.Color);
-    if (Font.Orientation != 0) {
-      cairo_translate(cr_, x, y);
-      cairo_rotate(cr_, -Font.Orientation * M_PI / 1800.0);
-      cairo_move_to(cr_, left - x, 0);
-    } else {
+    // Blank text leaves no ink unless it is underlined or struck out.
+    const bool blank = s.find_first_not_of(u' ') == std::u16string_view::npos &&
+                       (Font.Style & (FontStyleBit(fsUnderline) | FontStyleBit(fsStrikeOut))) == 0;
+    if (!blank) {
+      SetColour(Font.Color);
+      if (Font.Orientation != 0) {
+        cairo_translate(cr_, x, y);
+        cairo_rotate(cr_, -Font.Orientation * M_PI / 1800.0);
+        cairo_move_to(cr_, left - x, 0);
+        pango_cairo_update_layout(cr_, layout_);
+        pango_cairo_show_layout(cr_, layout_);
+        cairo_restore(cr_);
+        for (PangoContext* c : contexts_) pango_cairo_update_context(cr_, c);
+        return;
+      }
       cairo_move_to(cr_, left, y);
+      pango_cairo_show_layout(cr_, layout_);
     }
-    pango_cairo_update_layout(cr_, layout_);
-    pango_cairo_show_layout(cr_, layout_);
     cairo_restore(cr_);
   }
 
@@ -189,7 +211,6 @@ class TCairoCanvas final : public TCanvas {
     if (Brush.Style != bsClear) Fill(Brush.Color, r.Left, r.Top, r.Width(), r.Height());
     SetColour(Font.Color);
     cairo_move_to(cr_, x, y);
-    pango_cairo_update_layout(cr_, layout_);
     pango_cairo_show_layout(cr_, layout_);
     cairo_restore(cr_);
   }
@@ -285,7 +306,7 @@ class TCairoCanvas final : public TCanvas {
   std::vector<TUnicodeRange> FontUnicodeRanges() override {
     std::vector<TUnicodeRange> out;
     ApplyFont();
-    PangoFont* font = pango_font_map_load_font(fontmap_, context_, font_desc_);
+    PangoFont* font = pango_font_map_load_font(fontmap_, contexts_[0], font_->desc);
     if (font == nullptr) return out;
     // The coverage of the font Pango chose for the family and style.
     PangoCoverage* coverage = pango_font_get_coverage(font, pango_language_from_string("en"));
@@ -321,53 +342,95 @@ class TCairoCanvas final : public TCanvas {
   }
 
  private:
-  void ApplyFont() {
-    if (font_desc_ != nullptr && applied_font_ == Font) return;
-    if (font_desc_ != nullptr) pango_font_description_free(font_desc_);
-    font_desc_ = pango_font_description_new();
-    pango_font_description_set_family(font_desc_, Font.Name.c_str());
-    pango_font_description_set_absolute_size(font_desc_, std::max(Font.PixelSize, 1) * PANGO_SCALE);
-    pango_font_description_set_weight(font_desc_,
-                                      (Font.Style & FontStyleBit(fsBold)) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font_desc_,
-                                     (Font.Style & FontStyleBit(fsItalic)) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout_, font_desc_);
-    PangoAttrList* attrs = pango_attr_list_new();
-    if ((Font.Style & FontStyleBit(fsUnderline)) != 0) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if ((Font.Style & FontStyleBit(fsStrikeOut)) != 0) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
-    PangoFontMetrics* m = pango_context_get_metrics(context_, font_desc_, nullptr);
-    metrics_.Ascent = (pango_font_metrics_get_ascent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
-    metrics_.Descent = (pango_font_metrics_get_descent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
-    pango_font_metrics_unref(m);
-    applied_font_ = Font;
-    last_text_.clear();
-    have_text_ = false;
+  // Fonts are kept per family, size and style: description, attributes
+  // (underline, strike-out) and metrics, made once.
+  struct FontState {
+    PangoFontDescription* desc = nullptr;
+    PangoAttrList* attrs = nullptr;
+    TCanvasTextMetrics metrics;
+  };
+
+  std::string FontKey() const {
+    return Font.Name + '\x01' + std::to_string(Font.PixelSize) + '\x01' + std::to_string(Font.Style);
   }
+
+  void ApplyFont() {
+    if (font_ != nullptr && applied_font_ == Font) return;
+    const std::string key = FontKey();
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+      FontState f;
+      f.desc = pango_font_description_new();
+      pango_font_description_set_family(f.desc, Font.Name.c_str());
+      pango_font_description_set_absolute_size(f.desc, std::max(Font.PixelSize, 1) * PANGO_SCALE);
+      pango_font_description_set_weight(f.desc,
+                                        (Font.Style & FontStyleBit(fsBold)) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      pango_font_description_set_style(f.desc,
+                                       (Font.Style & FontStyleBit(fsItalic)) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+      f.attrs = pango_attr_list_new();
+      if ((Font.Style & FontStyleBit(fsUnderline)) != 0)
+        pango_attr_list_insert(f.attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+      if ((Font.Style & FontStyleBit(fsStrikeOut)) != 0)
+        pango_attr_list_insert(f.attrs, pango_attr_strikethrough_new(TRUE));
+      PangoFontMetrics* m = pango_context_get_metrics(contexts_[0], f.desc, nullptr);
+      f.metrics.Ascent = (pango_font_metrics_get_ascent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+      f.metrics.Descent = (pango_font_metrics_get_descent(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+      pango_font_metrics_unref(m);
+      it = fonts_.emplace(key, f).first;
+    }
+    font_ = &it->second;
+    font_key_ = key;
+    metrics_ = font_->metrics;
+    applied_font_ = Font;
+  }
+
+  // Laid-out texts are kept by font, direction and text, so a word met again
+  // is neither shaped nor measured again.  The cache is emptied when full.
+  static constexpr std::size_t kLayoutCacheSize = 8192;
+  // Longer texts (whole lines, sentences) rarely come again: laid out afresh.
+  static constexpr std::size_t kLongestCachedText = 48;
 
   void SetLayout(std::u16string_view s, bool rtl) {
     ApplyFont();
-    const PangoDirection dir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
-    if (dir != last_dir_) {
-      pango_context_set_base_dir(context_, dir);
-      pango_layout_context_changed(layout_);
-      last_dir_ = dir;
-      have_text_ = false;
+    if (s.size() > kLongestCachedText) {
+      PangoLayout* layout = scratch_[rtl ? 1 : 0];
+      pango_layout_set_font_description(layout, font_->desc);
+      pango_layout_set_attributes(layout, font_->attrs);
+      const std::string utf8 = Utf8(s);
+      pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+      PangoRectangle logical;
+      pango_layout_get_extents(layout, nullptr, &logical);
+      layout_ = layout;
+      layout_width_ = logical.width;
+      return;
     }
-    if (have_text_ && last_text_ == s) return;
-    const std::string utf8 = Utf8(s);
-    pango_layout_set_auto_dir(layout_, FALSE);
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
-    last_text_.assign(s);
-    have_text_ = true;
+    std::string key = font_key_;
+    key.push_back(rtl ? '\x02' : '\x03');
+    key.append(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t));
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+      if (layouts_.size() >= kLayoutCacheSize) DropLayouts();
+      PangoLayout* layout = pango_layout_new(contexts_[rtl ? 1 : 0]);
+      pango_layout_set_auto_dir(layout, FALSE);
+      pango_layout_set_font_description(layout, font_->desc);
+      pango_layout_set_attributes(layout, font_->attrs);
+      const std::string utf8 = Utf8(s);
+      pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+      PangoRectangle logical;
+      pango_layout_get_extents(layout, nullptr, &logical);
+      it = layouts_.emplace(std::move(key), CachedLayout{layout, logical.width}).first;
+    }
+    layout_ = it->second.layout;
+    layout_width_ = it->second.width;
   }
 
-  int LayoutWidthPango() {
-    PangoRectangle logical;
-    pango_layout_get_extents(layout_, nullptr, &logical);
-    return logical.width;
+  void DropLayouts() {
+    for (auto& [key, l] : layouts_) g_object_unref(l.layout);
+    layouts_.clear();
+    layout_ = nullptr;
   }
+
+  int LayoutWidthPango() const { return layout_width_; }
   Integer LayoutWidth() { return (LayoutWidthPango() + PANGO_SCALE / 2) / PANGO_SCALE; }
   Integer LineHeight() const { return metrics_.Ascent + metrics_.Descent; }
 
@@ -397,14 +460,20 @@ class TCairoCanvas final : public TCanvas {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   PangoFontMap* fontmap_ = nullptr;
-  PangoContext* context_ = nullptr;
-  PangoLayout* layout_ = nullptr;
-  PangoFontDescription* font_desc_ = nullptr;
+  PangoContext* contexts_[2] = {nullptr, nullptr};  // left to right, right to left
+  struct CachedLayout {
+    PangoLayout* layout = nullptr;
+    int width = 0;  // logical width, Pango units
+  };
+  std::unordered_map<std::string, FontState> fonts_;
+  std::unordered_map<std::string, CachedLayout> layouts_;
+  FontState* font_ = nullptr;
+  std::string font_key_;
+  PangoLayout* scratch_[2] = {nullptr, nullptr};  // for long texts, by direction
+  PangoLayout* layout_ = nullptr;  // the layout last set (cached or scratch)
+  int layout_width_ = 0;
   TCanvasFont applied_font_;
   TCanvasTextMetrics metrics_;
-  PangoDirection last_dir_ = PANGO_DIRECTION_LTR;
-  string last_text_;
-  bool have_text_ = false;
 };
 
 }  // namespace
