@@ -20,22 +20,29 @@
 
 namespace {
 
-const std::vector<std::u16string>& Words() {
-  static const std::vector<std::u16string> words = [] {
+std::vector<std::u16string> ReadWords(const char* path) {
+  std::ifstream in(path);
+  std::vector<std::u16string> w;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) w.push_back(cv::Utf8ToUtf16(line));
+  std::shuffle(w.begin(), w.end(), std::mt19937(7));
+  return w;
+}
+
+// 0: the corpus's most frequent words (CV_WORDS); 1: the whole word list
+// /usr/share/dict/words (capitals, possessives and accented words).
+const std::vector<std::u16string>& Words(int set = 0) {
+  static const std::vector<std::u16string> frequent = [] {
     const char* path = std::getenv("CV_WORDS");
-    std::ifstream in(path ? path : "/tmp/cv_bench_words.txt");
-    std::vector<std::u16string> w;
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty()) w.push_back(cv::Utf8ToUtf16(line));
-    std::shuffle(w.begin(), w.end(), std::mt19937(7));
-    return w;
+    return ReadWords(path ? path : "/tmp/cv_bench_words.txt");
   }();
-  return words;
+  static const std::vector<std::u16string> word_list = ReadWords("/usr/share/dict/words");
+  return set == 0 ? frequent : word_list;
 }
 
 void BM_WindowsLikeSort(benchmark::State& state) {
-  const auto& words = Words();
+  const auto& words = Words(static_cast<int>(state.range(0)));
   if (words.empty()) {
     state.SkipWithError("no words (run bench/run_word_sort_bench.sh)");
     return;
@@ -49,10 +56,10 @@ void BM_WindowsLikeSort(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
 }
-BENCHMARK(BM_WindowsLikeSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowsLikeSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_IcuSortKeysSort(benchmark::State& state) {
-  const auto& words = Words();
+  const auto& words = Words(static_cast<int>(state.range(0)));
   if (words.empty()) {
     state.SkipWithError("no words (run bench/run_word_sort_bench.sh)");
     return;
@@ -76,7 +83,7 @@ void BM_IcuSortKeysSort(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
 }
-BENCHMARK(BM_IcuSortKeysSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcuSortKeysSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

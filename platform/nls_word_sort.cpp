@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/nls.h"
@@ -452,11 +453,86 @@ int ToCstr(int sign) { return sign < 0 ? CSTR_LESS_THAN : sign > 0 ? CSTR_GREATE
 
 }  // namespace
 
+namespace {
+
+// A byte string whose order (memcmp, shorter first) is the order of the four
+// levels: ICU's sort key of the prepared text (levels 1 and 2, ending in a
+// zero byte), then each list as entries 0x01 + big-endian value, ended by
+// 0x00, so that a longer list with an equal start is the greater.  The
+// hyphens and apostrophes store their place inverted (the earlier weighs
+// more).
+std::string SortKey(const WordSorter& w, Cardinal flags, std::u16string_view s) {
+  Prepared p;
+  Prepare(s, flags, p);
+  std::string key(64, '\0');
+  const auto text = reinterpret_cast<const UChar*>(p.text.data());
+  const auto len = static_cast<int32_t>(p.text.size());
+  int32_t n = ucol_getSortKey(w.coll.get(), text, len, reinterpret_cast<uint8_t*>(key.data()),
+                              static_cast<int32_t>(key.size()));
+  if (n > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(n));
+    n = ucol_getSortKey(w.coll.get(), text, len, reinterpret_cast<uint8_t*>(key.data()), n);
+  }
+  key.resize(static_cast<std::size_t>(std::max(n, 0)));
+  auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto put_list = [&](const std::vector<std::uint32_t>& list) {
+    for (std::uint32_t v : list) {
+      key += '\x01';
+      put32(v);
+    }
+    key += '\0';
+  };
+  if (!(flags & NORM_IGNORENONSPACE)) put_list(p.dia);
+  put_list(p.cw);
+  for (const Special& sp : p.specials) {
+    key += '\x01';
+    put32(0xFFFFFFFFu - static_cast<std::uint32_t>(std::min<std::size_t>(sp.pos, 0xFFFFFFFEu)));
+    key += static_cast<char>(sp.weight);
+    key += static_cast<char>(sp.width);
+  }
+  key += '\0';
+  return key;
+}
+
+// Keys of the texts met lately, for one locale and flag set at a time: a
+// sort meets each text about log n times, and a key is made once.
+struct KeyCache {
+  LCID lcid = 0;
+  Cardinal flags = 0;
+  std::unordered_map<std::u16string, std::string> keys;
+};
+
+KeyCache& CacheFor(LCID lcid, Cardinal flags) {
+  thread_local KeyCache cache;
+  // Emptied for another locale or flag set, and before it holds too many
+  // (never between the two look-ups of one comparison: the references the
+  // look-ups give stay valid while nothing is erased).
+  if (cache.lcid != lcid || cache.flags != flags || cache.keys.size() >= 200000) {
+    cache.keys.clear();
+    cache.lcid = lcid;
+    cache.flags = flags;
+  }
+  return cache;
+}
+
+const std::string& CachedSortKey(KeyCache& cache, const WordSorter& w, Cardinal flags, std::u16string_view s) {
+  auto [it, added] = cache.keys.try_emplace(std::u16string(s));
+  if (added) it->second = SortKey(w, flags, s);
+  return it->second;
+}
+
+}  // namespace
+
 int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
   const WordSorter* w = WordSortCollator(lcid, flags);
   if (w == nullptr) return ToCstr(a.compare(b));
   if (AllFast(*w, a) && AllFast(*w, b)) return ToCstr(CompareFast(*w, flags, a, b));
-  return WindowsWordSortCompareWithoutTable(lcid, flags, a, b);
+  KeyCache& cache = CacheFor(lcid, flags);
+  const std::string& ka = CachedSortKey(cache, *w, flags, a);
+  const std::string& kb = CachedSortKey(cache, *w, flags, b);
+  return ToCstr(ka.compare(kb));
 }
 
 int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {

@@ -38,8 +38,11 @@ namespace cv {
 // resolved (no LOCALE_USER_DEFAULT).  Never fails: without a collator the
 // code units are compared.
 int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b);
-// The same without the ASCII table that speeds up texts of plain ASCII
-// characters (for the tests that hold the two ways to one answer).
+// Texts of plain ASCII are compared through a table of the collator's
+// weights; others through sort keys made once a text and kept for the
+// texts met lately (a sort meets each text about log n times).  This is the
+// same comparison without either (for the tests that hold the ways to one
+// answer).
 int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b);
 
 }  // namespace cv

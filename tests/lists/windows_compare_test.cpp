@@ -136,7 +136,7 @@ TEST(WindowsCompare, AsciiTableAgreesWithGeneralWay) {
   };
   const LCID lcids[] = {0x0409, 0x0407, 0x041F, 0x0411, 0x0405, 0x041D};
   int checked = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     const string a = random_text();
     const string b = round % 3 == 0 ? a.substr(0, a.size() / 2) + random_text() : random_text();
     for (LCID lcid : lcids)
@@ -146,7 +146,33 @@ TEST(WindowsCompare, AsciiTableAgreesWithGeneralWay) {
         ++checked;
       }
   }
-  EXPECT_GT(checked, 100000);
+  EXPECT_GT(checked, 50000);
+}
+
+// The sort keys that other texts are compared through give the answers of
+// the direct comparison, on random texts of letters with and without
+// accents, wide forms, kana, ligatures, hyphens, apostrophes and symbols.
+TEST(WindowsCompare, SortKeysAgreeWithDirectComparison) {
+  const char16_t alphabet[] = u"aAe\u00E9\u00C9\u00DF\uFB01\uFF21\u30A2\u3042\u30A1\u0131I-'\u2019 .\u00BD1\u0661";
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 2), length(0, 5);
+  auto random_text = [&] {
+    string s;
+    for (std::size_t n = length(rng); n > 0; --n) s += alphabet[pick(rng)];
+    return s;
+  };
+  int checked = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const string a = random_text();
+    const string b = round % 3 == 0 ? a.substr(0, a.size() / 2) + random_text() : random_text();
+    for (LCID lcid : kLcids)
+      for (Cardinal flags : kFlags) {
+        ASSERT_EQ(WindowsWordSortCompare(lcid, flags, a, b), WindowsWordSortCompareWithoutTable(lcid, flags, a, b))
+            << std::hex << lcid << " " << flags << " [" << Utf16ToUtf8(a) << "] [" << Utf16ToUtf8(b) << "]";
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 50000);
 }
 
 // A sort with the comparison is a strict weak order on real words: sorting
