@@ -59,10 +59,20 @@ class TPosixFileSystem final : public TFileSystem {
     if (flags & ofNoFollow) f |= O_NOFOLLOW;
     if (flags & ofFolder) f |= O_DIRECTORY;
     if (flags & ofAnonymous) f = (f & ~(O_CREAT | O_EXCL)) | O_TMPFILE;
+    if (flags & ofNoWait) f |= O_NONBLOCK;
     do {
       fd = ::open(path.c_str(), f, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
-    return fd < 0 ? LastError() : 0;
+    if (fd < 0) return LastError();
+    // Waiting mode again for the reads and writes.
+    const int status = (flags & ofNoWait) ? ::fcntl(fd, F_GETFL) : 0;
+    if ((flags & ofNoWait) && (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
+      const int err = LastError();
+      ::close(fd);
+      fd = -1;
+      return err;
+    }
+    return 0;
   }
 
   int Close(int fd) override {

@@ -27,6 +27,8 @@
 // temporary and leaves the target as it was.  The target must be a regular
 // file or not exist; a symbolic link is followed to the file it names (the
 // link stays a link), and a folder, device, pipe or dangling link is refused.
+// The new content is a new file: other hard links to the old one keep the
+// old content, and the owner is whoever replaces it.
 //
 // Nothing here is thread-safe; the runtime is single-threaded.
 #pragma once
@@ -53,6 +55,8 @@ enum TOpenFlags : unsigned {
   ofNoFollow = 0x40,   // fail (ELOOP) when the last component is a link
   ofFolder = 0x80,     // fail (ENOTDIR) unless it is a folder
   ofAnonymous = 0x100, // path is a folder: an unnamed file in it (O_TMPFILE)
+  ofNoWait = 0x200,    // the open itself never waits (a pipe without a writer);
+                       // reads and writes on the descriptor wait as usual
 };
 
 enum class TFileKind : Byte { fkOther, fkRegular, fkFolder, fkLink };

@@ -245,6 +245,24 @@ TEST(FileSystemNames, ListStatusLinksAndFolders) {
   EXPECT_EQ(f.Status(dir.Path("sub"), st), ENOENT);
 }
 
+// Opening a pipe nobody writes to returns at once; the descriptor then reads
+// as any other.
+TEST(FileSystemNames, OpenWithoutWaiting) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  TFileHandle h;
+  ASSERT_EQ(h.Open(dir.Path("fifo"), ofRead | ofNoWait), 0);
+  TFileStat st;
+  ASSERT_EQ(FileSystem().FileStatus(h.get(), st), 0);
+  EXPECT_FALSE(st.IsRegular());
+  WriteFile(dir.Path("f"), "abc");
+  ASSERT_EQ(h.Open(dir.Path("f"), ofRead | ofNoWait), 0);
+  char buf[8];
+  std::size_t got = 0;
+  EXPECT_EQ(FileSystem().ReadFull(h.get(), buf, sizeof buf, -1, got), 0);
+  EXPECT_EQ(std::string(buf, got), "abc");
+}
+
 TEST(FileStreamOnFileSystem, OpenReadAndWriteFailures) {
   ScratchDir dir;
   EXPECT_THROW(TFileStream(dir.UPath(""), fmOpenRead), EFOpenError);  // a folder
