@@ -112,6 +112,36 @@ void TComponent::RemoveComponent(TComponent* c) {
 }
 
 // ---------------------------------------------------------------------------
+// Component classes
+
+namespace {
+std::vector<TComponentClassEntry>& ClassRegistry() {
+  static std::vector<TComponentClassEntry> registry;
+  return registry;
+}
+}  // namespace
+
+void RegisterComponents(std::u16string_view palette_page, std::u16string_view class_name, TComponentFactory create) {
+  if (create == nullptr || class_name.empty()) return;
+  for (TComponentClassEntry& e : ClassRegistry()) {
+    if (SameIdentifier(e.class_name, class_name)) {
+      e.palette_page.assign(palette_page);
+      e.create = create;
+      return;
+    }
+  }
+  ClassRegistry().push_back(TComponentClassEntry{string(palette_page), string(class_name), create});
+}
+
+const std::vector<TComponentClassEntry>& RegisteredComponentClasses() { return ClassRegistry(); }
+
+TComponent* CreateComponentOfClass(std::u16string_view class_name, TComponent* owner) {
+  for (const TComponentClassEntry& e : ClassRegistry())
+    if (SameIdentifier(e.class_name, class_name)) return e.create(owner);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TFont
 
 void TFont::Set(const TCanvasFont& data) {

@@ -134,6 +134,26 @@ class TComponent {
 };
 
 // ---------------------------------------------------------------------------
+// Component classes
+
+// The classes a pack offers, by name and design-time palette page, each with
+// a function that makes one for an owner (the owner then owns it).
+using TComponentFactory = TComponent* (*)(TComponent* owner);
+struct TComponentClassEntry {
+  string palette_page;
+  string class_name;
+  TComponentFactory create = nullptr;
+};
+
+// Registers a class on a palette page; a name registered again (ASCII case
+// ignored) takes the new page and factory.  A null factory is ignored.
+void RegisterComponents(std::u16string_view palette_page, std::u16string_view class_name, TComponentFactory create);
+// In the order first registered.
+const std::vector<TComponentClassEntry>& RegisteredComponentClasses();
+// A new component of that registered class, or null for an unknown name.
+TComponent* CreateComponentOfClass(std::u16string_view class_name, TComponent* owner);
+
+// ---------------------------------------------------------------------------
 // Fonts
 
 // A font with a change notification: the VCL's TFont over the canvas font.

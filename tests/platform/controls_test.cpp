@@ -111,6 +111,21 @@ TEST(Components, FreeNotificationClearsAPointerBeforeItDangles) {
   EXPECT_EQ(log, (std::vector<std::string>{"~x", "~z"}));
 }
 
+TEST(Components, ClassRegistry) {
+  const std::size_t before = RegisteredComponentClasses().size();
+  RegisterComponents(u"Tests", u"TProbeOne", [](TComponent* o) -> TComponent* { return new TComponent(o); });
+  RegisterComponents(u"Tests", u"TProbeTwo", [](TComponent* o) -> TComponent* { return new TGraphicControl(o); });
+  RegisterComponents(u"Other", u"tprobeone", [](TComponent* o) -> TComponent* { return new TWinControl(o); });
+  RegisterComponents(u"Tests", u"TProbeNull", nullptr);
+  ASSERT_EQ(RegisteredComponentClasses().size(), before + 2);
+  EXPECT_EQ(RegisteredComponentClasses()[before].palette_page, u"Other");
+  EXPECT_EQ(RegisteredComponentClasses()[before].class_name, u"TProbeOne");
+  TComponent owner(nullptr);
+  EXPECT_NE(dynamic_cast<TWinControl*>(CreateComponentOfClass(u"TPROBEONE", &owner)), nullptr);
+  EXPECT_EQ(CreateComponentOfClass(u"TProbeNull", &owner), nullptr);
+  EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
 TEST(Controls, ParentsDestroyTheirChildrenOnce) {
   // A form owns a panel and a label; the label sits on the panel.  Whatever
   // goes first, nothing is freed twice (AddressSanitizer watches).

@@ -7,6 +7,8 @@
 #include "platform/canvas_recording.h"
 #include "platform/controls.h"
 #include "progress/my_adv_combo.h"
+#include "progress/my_advprogressbar.h"
+#include "progress/progress_register.h"
 
 namespace cv {
 namespace {
@@ -168,6 +170,26 @@ TEST(FilterCombo, StyleColourAndPaint) {
   const std::vector<TCanvasOp> texts = canvas.TextOps();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, u"All files (*.*)");
+}
+
+TEST(AdvProgressBarPack, RegistersItsClassesOnSamples) {
+  RegisterAdvProgressBarPack();
+  RegisterAdvProgressBarPack();
+  int found = 0;
+  for (const TComponentClassEntry& e : RegisteredComponentClasses()) {
+    if (e.class_name == u"TCVAdvProgressBar" || e.class_name == u"TmyAdvStyleCombo" ||
+        e.class_name == u"TmyAdvFilterCombo") {
+      ++found;
+      EXPECT_EQ(e.palette_page, u"Samples");
+    }
+  }
+  EXPECT_EQ(found, 3);
+  TComponent form(nullptr);
+  EXPECT_NE(dynamic_cast<TCVAdvProgressBar*>(CreateComponentOfClass(u"TCVAdvProgressBar", &form)), nullptr);
+  EXPECT_NE(dynamic_cast<TmyAdvStyleCombo*>(CreateComponentOfClass(u"tmyadvstylecombo", &form)), nullptr);
+  EXPECT_NE(dynamic_cast<TmyAdvFilterCombo*>(CreateComponentOfClass(u"TmyAdvFilterCombo", &form)), nullptr);
+  EXPECT_EQ(CreateComponentOfClass(u"TNoSuchThing", &form), nullptr);
+  EXPECT_EQ(form.ComponentCount(), 3);  // the form owns and frees them
 }
 
 }  // namespace
