@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "progress/progress_format.h"
 
@@ -219,37 +220,63 @@ std::vector<TPoint> RoundedOutline(const TRect& r) {
 
 namespace {
 
-void FillSolid(TCanvas& canvas, const TRect& r, TColor c) {
-  canvas.Brush.Color = c;
-  canvas.Brush.Style = bsSolid;
-  canvas.Pen.Color = c;
-  canvas.FillRect(r);
+std::uint32_t Argb(TColor c, TColor (*resolver)(TColor)) {
+  const TColor rgb = (c < 0 ? (resolver != nullptr ? resolver(c) : ResolveCanvasColour(c)) : c) & 0xFFFFFF;
+  return 0xFF000000u | (static_cast<std::uint32_t>(rgb & 0xFF) << 16) | (static_cast<std::uint32_t>(rgb) & 0xFF00u) |
+         ((static_cast<std::uint32_t>(rgb) >> 16) & 0xFFu);
 }
 
-// A fill with its colour pair: across the bar's thickness, the first half
-// from ColorTo to Color, the second from Color to ColorTo.
-void FillPair(TCanvas& canvas, const TGaugePiece& p, bool vertical, Integer steps) {
-  if (!p.gradient) {
-    FillSolid(canvas, p.rect, p.color);
-    return;
-  }
-  const Integer thick = vertical ? p.rect.Width() : p.rect.Height();
-  const Integer half = thick / 2;
-  const Integer starts[2] = {0, half};
-  const Integer lengths[2] = {half, thick - half};
-  const TColor from[2] = {p.color_to, p.color};
-  const TColor to[2] = {p.color, p.color_to};
-  for (int k = 0; k < 2; ++k) {
-    for (const TGradientBand& band : GradientBands(lengths[k], from[k], to[k], steps)) {
-      const Integer o = starts[k] + band.offset;
-      const TRect r = vertical ? TRect{p.rect.Left + o, p.rect.Top, p.rect.Left + o + band.length, p.rect.Bottom}
-                               : TRect{p.rect.Left, p.rect.Top + o, p.rect.Right, p.rect.Top + o + band.length};
-      FillSolid(canvas, r, band.color);
-    }
+// Fills r (in client coordinates, already inside the box) in the bitmap.
+void FillBox(TBitmap& bmp, const TRect& box, const TRect& r, std::uint32_t argb) {
+  const Integer l = std::max(r.Left, box.Left) - box.Left, rr = std::min(r.Right, box.Right) - box.Left;
+  const Integer t = std::max(r.Top, box.Top) - box.Top, b = std::min(r.Bottom, box.Bottom) - box.Top;
+  for (Integer y = t; y < b; ++y) {
+    std::uint32_t* row = bmp.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bmp.Width);
+    std::fill(row + l, row + rr, argb);
   }
 }
 
 }  // namespace
+
+TBitmap ComposeGaugePieces(const TGaugeLayout& layout, const TCVGaugeSettings& settings, TRect& box,
+                           TColor (*resolver)(TColor)) {
+  TBitmap bmp;
+  box = TRect{};
+  if (layout.pieces.empty()) return bmp;
+  box = layout.pieces.front().rect;
+  for (const TGaugePiece& p : layout.pieces) {
+    box.Left = std::min(box.Left, p.rect.Left);
+    box.Top = std::min(box.Top, p.rect.Top);
+    box.Right = std::max(box.Right, p.rect.Right);
+    box.Bottom = std::max(box.Bottom, p.rect.Bottom);
+  }
+  bmp.SetSize(box.Width(), box.Height());
+  std::fill(bmp.Pixels.begin(), bmp.Pixels.end(), 0u);
+  const bool vertical = settings.Orientation == poVertical;
+  for (const TGaugePiece& p : layout.pieces) {
+    if (p.kind != TGaugePieceKind::fill || !p.gradient) {
+      FillBox(bmp, box, p.rect, Argb(p.color, resolver));
+      continue;
+    }
+    // Across the bar's thickness: the first half from ColorTo to Color,
+    // the second from Color to ColorTo, each in Steps bands.
+    const Integer thick = vertical ? p.rect.Width() : p.rect.Height();
+    const Integer half = thick / 2;
+    const Integer starts[2] = {0, half};
+    const Integer lengths[2] = {half, thick - half};
+    const TColor from[2] = {p.color_to, p.color};
+    const TColor to[2] = {p.color, p.color_to};
+    for (int k = 0; k < 2; ++k) {
+      for (const TGradientBand& band : GradientBands(lengths[k], from[k], to[k], settings.Steps)) {
+        const Integer o = starts[k] + band.offset;
+        const TRect r = vertical ? TRect{p.rect.Left + o, p.rect.Top, p.rect.Left + o + band.length, p.rect.Bottom}
+                                 : TRect{p.rect.Left, p.rect.Top + o, p.rect.Right, p.rect.Top + o + band.length};
+        FillBox(bmp, box, r, Argb(band.color, resolver));
+      }
+    }
+  }
+  return bmp;
+}
 
 void DrawGauge(TCanvas& canvas, const TCVGaugeSettings& settings, TSize client) {
   const TGaugeLayout layout = LayoutGauge(settings, client);
@@ -265,12 +292,9 @@ void DrawGauge(TCanvas& canvas, const TCVGaugeSettings& settings, TSize client) 
   else
     canvas.Rectangle(layout.outline);
 
-  for (const TGaugePiece& p : layout.pieces) {
-    if (p.kind == TGaugePieceKind::fill)
-      FillPair(canvas, p, vertical, settings.Steps);
-    else
-      FillSolid(canvas, p.rect, p.color);
-  }
+  TRect box;
+  const TBitmap pieces = ComposeGaugePieces(layout, settings, box, canvas.ColourResolver);
+  if (pieces.Width > 0 && pieces.Height > 0) canvas.DrawBitmap(box, pieces);
 
   if (!settings.ShowPosition) return;
   const string text = GaugeCaption(settings, DefaultFormatSettings());

@@ -117,7 +117,17 @@ std::vector<TGradientBand> GradientBands(Integer length, TColor c1, TColor c2, I
 // "%n" when ShowAsFloat; else the rounded value with thousands separators.
 string GaugeCaption(const TCVGaugeSettings& settings, const TFormatSettings& fs);
 
-// Paints the gauge onto `canvas` in client coordinates (0, 0) to `client`.
+// The layout's pieces composed in order into one bitmap that covers `box`,
+// the smallest rectangle holding them all (empty when there are none);
+// pixels no piece covers are fully transparent.  Colours go through
+// `resolver` (system colours), ResolveCanvasColour when it is null.  The
+// pixels are those that filling each piece's rectangles in turn would give.
+TBitmap ComposeGaugePieces(const TGaugeLayout& layout, const TCVGaugeSettings& settings, TRect& box,
+                           TColor (*resolver)(TColor) = nullptr);
+
+// Paints the gauge onto `canvas` in client coordinates (0, 0) to `client`:
+// the outline, then the pieces as one bitmap (one drawing call instead of
+// one per gradient band and block), then the caption.
 void DrawGauge(TCanvas& canvas, const TCVGaugeSettings& settings, TSize client);
 
 // The outline of a rounded rectangle with corner size 6, as a polygon.

@@ -438,9 +438,9 @@ TEST(ProgressBar, PaintsOutlineFillAndCentredCaption) {
   for (const TPoint& pt : canvas.Ops[1].points) {
     EXPECT_TRUE(pt.X >= 10 && pt.X < 112 && pt.Y >= 20 && pt.Y < 38) << pt.X << "," << pt.Y;
   }
-  EXPECT_EQ(canvas.Ops[2].kind, TCanvasOpKind::fill_rect);
+  // The pieces, composed into one bitmap, drawn over the smooth fill's place.
+  EXPECT_EQ(canvas.Ops[2].kind, TCanvasOpKind::bitmap);
   EXPECT_EQ(canvas.Ops[2].rect, (TRect{12, 22, 60, 36}));
-  EXPECT_EQ(canvas.Ops[2].brush.Color, 0x00FF00);
   const std::vector<TCanvasOp> texts = canvas.TextOps();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, u"50%");
@@ -476,16 +476,46 @@ TEST(ProgressBar, GradientFillsBothHalvesAcrossTheBar) {
   p.bar->SetFloatValue(50);
   TRecordingCanvas canvas(300, 100);
   p.bar->Paint(canvas);
-  // Outline, then 2 bands in each half of the 16-pixel-thick fill: 8 high
-  // halves, bands 5 long starting at 0 and 4.
-  ASSERT_EQ(canvas.Ops.size(), 5u);
-  const TRect expected[4] = {{2, 2, 50, 7}, {2, 6, 50, 10}, {2, 10, 50, 15}, {2, 14, 50, 18}};
-  // -112.5 and 112.5 round half to even.
-  const TColor colours[4] = {0xE1FFE1, 0x71FF71, 0x00FF00, 0x70FF70};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(canvas.Ops[1 + i].rect, expected[i]) << i;
-    EXPECT_EQ(canvas.Ops[1 + i].brush.Color, colours[i]) << i;
+  ASSERT_EQ(canvas.Ops.size(), 2u);  // the outline, then the pieces
+  EXPECT_EQ(canvas.Ops[1].kind, TCanvasOpKind::bitmap);
+  // The 16-pixel-thick fill in two halves of 8, each in 2 bands 5 long
+  // starting at 0 and 4 (the second over the first's last row); -112.5 and
+  // 112.5 round half to even.
+  const TCVGaugeSettings s = p.bar->GaugeSettings();
+  TRect box;
+  const TBitmap bmp = ComposeGaugePieces(LayoutGauge(s, TSize{102, 20}), s, box);
+  ASSERT_EQ(box, (TRect{2, 2, 50, 18}));
+  const std::uint32_t rows[16] = {0xFFE1FFE1, 0xFFE1FFE1, 0xFFE1FFE1, 0xFFE1FFE1, 0xFF71FF71, 0xFF71FF71,
+                                  0xFF71FF71, 0xFF71FF71, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00,
+                                  0xFF70FF70, 0xFF70FF70, 0xFF70FF70, 0xFF70FF70};
+  for (Integer y = 0; y < 16; ++y) {
+    EXPECT_EQ(bmp.Pixel(0, y), rows[y]) << y;
+    EXPECT_EQ(bmp.Pixel(47, y), rows[y]) << y;
   }
+}
+
+TEST(ProgressGauge, ComposedPiecesLeaveGapsClear) {
+  // Blocks over zone backgrounds: the gaps show the zone colour, and
+  // nothing outside a piece is painted at all.
+  TCVGaugeSettings s;
+  s.ShowGradient = false;
+  s.FloatPosition = 21;
+  s.Level0BkColor = 0x0000FF;
+  TRect box;
+  const TBitmap bmp = ComposeGaugePieces(LayoutGauge(s, TSize{102, 18}), s, box);
+  ASSERT_EQ(box, (TRect{1, 1, 71, 17}));
+  EXPECT_EQ(bmp.Pixel(0, 0), 0xFFFF0000u);         // zone 0 at (1, 1), red
+  EXPECT_EQ(bmp.Pixel(2 - 1, 2 - 1), 0xFF00FF00u);  // the first block
+  EXPECT_EQ(bmp.Pixel(10 - 1, 5), 0xFFFF0000u);     // the gap shows the zone
+  s.Level0BkColor = clNone;
+  const TBitmap plain = ComposeGaugePieces(LayoutGauge(s, TSize{102, 18}), s, box);
+  ASSERT_EQ(box, (TRect{2, 2, 22, 16}));
+  EXPECT_EQ(plain.Pixel(9 - 2, 5), 0u);  // the gap: nothing painted
+  // No pieces, no bitmap.
+  s.FloatPosition = 0;
+  const TBitmap none = ComposeGaugePieces(LayoutGauge(s, TSize{102, 18}), s, box);
+  EXPECT_EQ(none.Width, 0);
+  EXPECT_EQ(box, TRect{});
 }
 
 }  // namespace
