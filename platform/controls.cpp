@@ -225,8 +225,11 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const TRect r{left, top, static_cast<Integer>(static_cast<Int64>(left) + width > INT32_MAX ? INT32_MAX : left + width),
-                static_cast<Integer>(static_cast<Int64>(top) + height > INT32_MAX ? INT32_MAX : top + height)};
+  // The far edges are held inside the Integer range.
+  auto end = [](Integer from, Integer length) {
+    return static_cast<Integer>(std::min<Int64>(static_cast<Int64>(from) + length, INT32_MAX));
+  };
+  const TRect r{left, top, end(left, width), end(top, height)};
   if (r == bounds_) return;
   const bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
   if (parent_ != nullptr) parent_->Invalidate();

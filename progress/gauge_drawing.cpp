@@ -206,7 +206,8 @@ string GaugeCaption(const TCVGaugeSettings& settings, const TFormatSettings& fs)
   }
   if (settings.ShowPercentage) return IntToStr(RoundInt(settings.FloatPosition)) + u"%";
   if (settings.ShowAsFloat) return Format(u"%n", {FmtArg(value)}, fs);
-  if (std::isfinite(value) && std::fabs(value) < 9e18) return FormatFloat(u"#,##0", static_cast<double>(Round(value)), fs);
+  if (std::isfinite(value) && std::fabs(value) < 9e18)
+    return FormatFloat(u"#,##0", static_cast<double>(Round(value)), fs);
   return FloatToStr(value, fs);
 }
 

@@ -148,7 +148,8 @@ TEST(FilterCombo, SettingTheFilter) {
 
   FilterOnForm f;
   // The same filter in other letter case: nothing changes, no notification.
-  f.combo->SetFilter(u"ALL FILES (*.*)|*.*|TEXT FILES (*.TXT)|*.TXT|WEB FILES (*.XML;*.HTM;*.HTML)|*.XML;*.HTM;*.HTML|");
+  f.combo->SetFilter(
+      u"ALL FILES (*.*)|*.*|TEXT FILES (*.TXT)|*.TXT|WEB FILES (*.XML;*.HTM;*.HTML)|*.XML;*.HTM;*.HTML|");
   EXPECT_EQ(f.changes, 0);
   EXPECT_EQ(f.combo->Filter(), TmyAdvFilterCombo::kDefaultFilter);
   f.combo->UserSelect(1);

@@ -62,6 +62,8 @@ TEST(ProgressRender, BarsToPng) {
   vertical->SetOrientation(poVertical);
   vertical->SetCompletionSmooth(true);
   vertical->SetFloatValue(50);
+  vertical->SetShowPosition(true);
+  vertical->Font().SetName("DejaVu Sans");
   TCVAdvProgressBar* captioned = Bar(&panel, 190, 10, 102, 24);
   captioned->SetShowGradient(true);
   captioned->SetShowPosition(true);
@@ -112,7 +114,7 @@ TEST(ProgressRender, BarsToPng) {
     EXPECT_EQ(Hex(bmp.Pixel(p.x, p.y)), Hex(Argb(p.colour))) << p.what << " at " << p.x << "," << p.y;
 
   // No key colour anywhere, and the caption is drawn in the middle.
-  int magenta = 0, dark = 0;
+  int magenta = 0, dark = 0, dark_vertical = 0, dark_vertical_outside = 0;
   for (Integer y = 0; y < bmp.Height; ++y)
     for (Integer x = 0; x < bmp.Width; ++x) {
       const std::uint32_t px = bmp.Pixel(x, y);
@@ -120,9 +122,19 @@ TEST(ProgressRender, BarsToPng) {
       if (x >= 190 + 30 && x < 190 + 72 && y >= 10 && y < 34 && ((px >> 16) & 0xFF) < 0x60 &&
           ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60)
         ++dark;
+      const bool is_dark = ((px >> 16) & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60;
+      // The turned caption of the vertical bar stays in its middle.
+      if (is_dark && x >= 150 && x < 170 && y >= 10 && y < 112) {
+        if (y >= 36 && y < 86)
+          ++dark_vertical;
+        else
+          ++dark_vertical_outside;
+      }
     }
   EXPECT_EQ(magenta, 0);
   EXPECT_GT(dark, 10);
+  EXPECT_GT(dark_vertical, 10);
+  EXPECT_EQ(dark_vertical_outside, 0);
 }
 
 }  // namespace
