@@ -266,7 +266,8 @@ class TControl : public TComponent {
   // once where the host shows the control.  PaintTo paints the control (a
   // windowed one gets the erase message first, then every control the paint
   // message) and its visible children onto `canvas`, whose origin is the
-  // control's client top-left.
+  // control's client top-left.  Nothing clips a control's painting: each
+  // control keeps to its client area.
   void Invalidate();
   void Repaint();
   void PaintTo(TCanvas& canvas);
@@ -345,7 +346,8 @@ class TGraphicControl : public TControl {
 
 // A timer component on the host's timer service.  It ticks every Interval
 // milliseconds while Enabled and Interval > 0 and OnTimer is set; changing
-// any of these restarts it.  Destroying it stops it.
+// any of these restarts it.  Destroying it stops it.  It runs on the host
+// that was current when it started, which must outlive it.
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
