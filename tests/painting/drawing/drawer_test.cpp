@@ -347,6 +347,28 @@ TEST(SmallRoutines, FlagsCentresNumbersAndTypefaces) {
   EXPECT_EQ(ops[0].text, u"ab");
   EXPECT_EQ(ops[0].left, 84);
   EXPECT_EQ(ops[1].text, u" ");
+
+  // Ellipses: a path keeps its file name, other text its start; the
+  // caller's text is not changed.
+  struct EllipsisCase {
+    const char16_t* text;
+    const char16_t* drawn;
+  };
+  for (const EllipsisCase& c : {EllipsisCase{u"c:\\data\\corpus\\long_name.txt", u"c:\u2026\\long_name.txt"},
+                                {u"a rather long line of text", u"a rather long li\u2026"},
+                                {u"short", u"short"}}) {
+    TRecordingCanvas ec;
+    const string text = c.text;
+    EXPECT_EQ(EllipsisOutputALine(ec, text, Rect(0, 0, 500, 20), 136), 16);
+    ASSERT_EQ(ec.TextOps().size(), 1u);
+    EXPECT_EQ(ec.TextOps()[0].text, c.drawn);
+    EXPECT_EQ(text, c.text);
+  }
+  TRecordingCanvas fc;
+  PutStringAsFilename(Rect(0, 0, 100, 20), fc, u"a.txt");
+  ASSERT_EQ(fc.Ops.size(), 2u);
+  EXPECT_EQ(fc.Ops[0].kind, TCanvasOpKind::fill_rect);
+  EXPECT_EQ(fc.Ops[1].left, 100 - 4 - 40);
 }
 
 }  // namespace
