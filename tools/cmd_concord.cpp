@@ -56,11 +56,17 @@ constexpr char kHelp[] =
     "Inputs that cannot be read are reported on standard error and passed over;\n"
     "the exit status is then 3.\n";
 
-// Context text for one line: controls and line ends become spaces.
+// Context text for one line: controls and line ends become spaces.  Written
+// without branches so that the compiler can vectorise it: wide contexts
+// copy thousands of units per hit.
 void Clean(std::u16string_view s, string& out) {
-  out.assign(s);
-  for (char16_t& c : out)
-    if (c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0x85) c = u' ';
+  out.resize(s.size());
+  char16_t* o = out.data();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    const bool blank = c < 0x20 || (c & 0xFFFE) == 0x2028 || c == 0x85;
+    o[i] = blank ? u' ' : c;
+  }
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
@@ -192,6 +198,8 @@ int ConcordCommand(const TArgList& argv) {
   TTerminalSink printer(width, colour, args.Has("--count"));
   std::unique_ptr<TResultsSink> saver;
   if (args.Has("--save")) saver = std::make_unique<TResultsSink>(args.Value("--save"), source.InputIds());
+  // Only a count is wanted: no hit's text is built.
+  const bool need_text = !args.Has("--count") || saver != nullptr;
   std::vector<THitSink*> sinks{&printer};
   if (saver) sinks.push_back(saver.get());
   std::unique_ptr<TRenderSink> renderer;
@@ -231,12 +239,14 @@ int ConcordCommand(const TArgList& argv) {
         const auto w = static_cast<std::size_t>(h.word);
         if (enough[w]) continue;
         const auto a = static_cast<std::size_t>(h.pos);
-        const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(h.len));
-        const std::size_t ls = a > static_cast<std::size_t>(width) ? a - width : 0;
-        Clean(text.substr(ls, a - ls), left);
-        // A hit inside an enormous word shows at most word_units of it.
-        Clean(text.substr(a, std::min(e - a, word_units)), word);
-        Clean(text.substr(e, std::min<std::size_t>(width, text.size() - e)), right);
+        if (need_text) {
+          const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(h.len));
+          const std::size_t ls = a > static_cast<std::size_t>(width) ? a - width : 0;
+          Clean(text.substr(ls, a - ls), left);
+          // A hit inside an enormous word shows at most word_units of it.
+          Clean(text.substr(a, std::min(e - a, word_units)), word);
+          Clean(text.substr(e, std::min<std::size_t>(width, text.size() - e)), right);
+        }
         const THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
         for (THitSink* s : sinks) s->Hit(view);
         ++hits;

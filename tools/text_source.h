@@ -70,7 +70,7 @@ constexpr std::size_t kStopReading = static_cast<std::size_t>(-1);
 using TPieceFunct = std::function<std::size_t(std::u16string_view text, Int64 start, std::size_t fresh, bool last)>;
 
 struct TPieceShape {
-  std::size_t piece_units = std::size_t{4} << 20;
+  std::size_t piece_units = std::size_t{2} << 20;
   std::size_t back = 0;
 };
 
