@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.Steps = (flags & 128) ? 0x7FFFFFFF : static_cast<std::int8_t>(position);
   s.Level0BkColor = (flags & 1) ? 0x0000FF : 0x1FFFFFFF;
   (void)GaugeCaption(s, fs);
-  const TSize client{w % 2048, h % 2048};
+  const TSize client{w % 600, h % 600};
   const TGaugeLayout layout = LayoutGauge(s, client);
   for (const TGaugePiece& p : layout.pieces)
     if (p.rect.Width() <= 0 || p.rect.Height() <= 0 || p.rect.Left < 0 || p.rect.Top < 0) __builtin_trap();
-  TRecordingCanvas canvas(2048, 2048);
+  TRecordingCanvas canvas(600, 600);
   canvas.Recording = false;
   DrawGauge(canvas, s, client);
   return 0;

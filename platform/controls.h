@@ -69,6 +69,22 @@ constexpr Cardinal CM_FONTCHANGED = CM_BASE + 3;
 constexpr Cardinal CM_VISIBLECHANGED = CM_BASE + 4;
 constexpr Cardinal CM_TEXTCHANGED = CM_BASE + 5;
 
+// Virtual-key codes of WM_KEYDOWN, as the window system numbers them.
+constexpr Cardinal VK_BACK = 0x08;
+constexpr Cardinal VK_TAB = 0x09;
+constexpr Cardinal VK_RETURN = 0x0D;
+constexpr Cardinal VK_ESCAPE = 0x1B;
+constexpr Cardinal VK_SPACE = 0x20;
+constexpr Cardinal VK_PRIOR = 0x21;
+constexpr Cardinal VK_NEXT = 0x22;
+constexpr Cardinal VK_END = 0x23;
+constexpr Cardinal VK_HOME = 0x24;
+constexpr Cardinal VK_LEFT = 0x25;
+constexpr Cardinal VK_UP = 0x26;
+constexpr Cardinal VK_RIGHT = 0x27;
+constexpr Cardinal VK_DOWN = 0x28;
+constexpr Cardinal VK_DELETE = 0x2E;
+
 // Mouse messages carry the client point in LParam as the window system
 // packs it: x in the low 16 bits, y in the high 16 bits, both signed.
 constexpr std::intptr_t PointToLParam(Integer x, Integer y) {

@@ -21,6 +21,60 @@ TTMSStyle ObjectStyle(void* p) { return static_cast<TTMSStyle>(reinterpret_cast<
 TAdvCustomCombo::TAdvCustomCombo(TComponent* owner) : TWinControl(owner) {
   SetColor(clWindow);
   SetBounds(Left(), Top(), 145, 21);
+  SetMessageHandler(WM_KEYDOWN, [this](TMessage& m) { KeyDown(static_cast<Cardinal>(m.WParam)); });
+  SetMessageHandler(WM_CHAR, [this](TMessage& m) { KeyChar(static_cast<char16_t>(m.WParam & 0xFFFF)); });
+}
+
+void TAdvCustomCombo::KeyDown(Cardinal key) {
+  const Integer count = items_.Count();
+  const Integer current = ItemIndex();
+  Integer next = current;
+  switch (key) {
+    case VK_DOWN:
+      next = current + 1 < count ? current + 1 : current;
+      break;
+    case VK_UP:
+      next = current > 0 ? current - 1 : current;
+      break;
+    case VK_HOME:
+      next = count > 0 ? 0 : -1;
+      break;
+    case VK_END:
+      next = count - 1;
+      break;
+    default:
+      return;
+  }
+  if (next != current) UserSelect(next);
+}
+
+void TAdvCustomCombo::KeyChar(char16_t ch) {
+  if (style_ == csDropDown) {
+    if (ch == u'\b') {
+      if (Text().empty()) return;
+      string t = Text();
+      // One code point off, never half of a surrogate pair.
+      std::size_t cut = t.size() - 1;
+      if (cut > 0 && t[cut] >= 0xDC00 && t[cut] <= 0xDFFF && t[cut - 1] >= 0xD800 && t[cut - 1] <= 0xDBFF) --cut;
+      t.resize(cut);
+      UserType(t);
+    } else if (ch >= 0x20 && ch != 0x7F) {
+      UserType(Text() + ch);
+    }
+    return;
+  }
+  if (ch < 0x20 || items_.Count() == 0) return;
+  auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+  const Integer count = items_.Count();
+  const Integer from = ItemIndex();
+  for (Integer k = 1; k <= count; ++k) {
+    const Integer i = ((from < 0 ? -1 : from) + k) % count;
+    const string& s = items_.Strings(i);
+    if (!s.empty() && upper(s[0]) == upper(ch)) {
+      if (i != from) UserSelect(i);
+      return;
+    }
+  }
 }
 
 TAdvCustomCombo::~TAdvCustomCombo() = default;

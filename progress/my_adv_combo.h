@@ -49,7 +49,11 @@ class TAdvCustomCombo : public TWinControl {
 
   // The user's actions, as the host delivers them: choosing an item, and
   // typing a text (which leaves no item selected unless it is one of the
-  // items in a drop-down list).  Each fires Change.
+  // items in a drop-down list).  Each fires Change.  The keyboard arrives
+  // as messages: WM_KEYDOWN with VK_UP, VK_DOWN, VK_HOME or VK_END moves
+  // the selection; WM_CHAR types into the text (backspace takes the last
+  // character off), or in a drop-down list selects the next item that
+  // begins with the character (ASCII case ignored).
   void UserSelect(Integer index);
   void UserType(std::u16string_view text);
 
@@ -65,6 +69,8 @@ class TAdvCustomCombo : public TWinControl {
   virtual void Change();
 
  private:
+  void KeyDown(Cardinal key);
+  void KeyChar(char16_t ch);
   TStringList items_;
   Integer item_index_ = -1;
   TComboBoxStyle style_ = csDropDown;

@@ -1,6 +1,9 @@
 // The style combo and the file-filter combo.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "painting/style_colour_tables.h"
@@ -171,6 +174,49 @@ TEST(FilterCombo, StyleColourAndPaint) {
   const std::vector<TCanvasOp> texts = canvas.TextOps();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, u"All files (*.*)");
+}
+
+TEST(Combos, Keyboard) {
+  TmyAdvStyleCombo styles(nullptr);
+  int changes = 0;
+  styles.OnChange = [&](TAdvCustomCombo&) { ++changes; };
+  for (auto [name, s] : std::initializer_list<std::pair<const char16_t*, TTMSStyle>>{
+           {u"Office", 1}, {u"Metal", 2}, {u"office dark", 3}, {u"Plain", 4}})
+    styles.AddAStylename(name, s);
+  struct Step {
+    Cardinal msg;
+    std::uintptr_t key;
+    Integer index;
+    int changes;
+  };
+  const Step steps[] = {
+      {WM_KEYDOWN, VK_DOWN, 0, 1}, {WM_KEYDOWN, VK_UP, 0, 1},  // already at the top: no change
+      {WM_KEYDOWN, VK_END, 3, 2},  {WM_KEYDOWN, VK_DOWN, 3, 2}, {WM_KEYDOWN, VK_HOME, 0, 3},
+      {WM_CHAR, u'o', 2, 4},       // the next item beginning with "o", ASCII case ignored
+      {WM_CHAR, u'O', 0, 5},       {WM_CHAR, u'x', 0, 5},     {WM_KEYDOWN, VK_TAB, 0, 5},
+  };
+  for (const Step& st : steps) {
+    styles.Perform(st.msg, st.key);
+    EXPECT_EQ(styles.ItemIndex(), st.index) << st.key;
+    EXPECT_EQ(changes, st.changes) << st.key;
+  }
+
+  FilterOnForm f;
+  f.combo->Perform(WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(f.combo->FileMask(), u"*.txt");
+  f.combo->SetACurrentFilemask(u"*.do");
+  for (char16_t ch : std::u16string_view(u"cx\b\b\bc"))
+    f.combo->Perform(WM_CHAR, ch);
+  EXPECT_EQ(f.combo->Text(), u"*.dc");
+  EXPECT_EQ(f.combo->ItemIndex(), -1);
+  f.combo->SetACurrentFilemask(u"a\U0001F600");
+  f.combo->Perform(WM_CHAR, u'\b');
+  EXPECT_EQ(f.combo->Text(), u"a");
+  // A disabled combo takes no input.
+  f.combo->SetEnabled(false);
+  f.combo->Perform(WM_KEYDOWN, VK_HOME);
+  f.combo->Perform(WM_CHAR, u'z');
+  EXPECT_EQ(f.combo->Text(), u"a");
 }
 
 TEST(AdvProgressBarPack, RegistersItsClassesOnSamples) {
