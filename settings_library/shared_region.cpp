@@ -58,22 +58,49 @@ int FcntlRetry(int fd, int cmd, struct flock* fl) {
 }
 
 // Holds the gate for the lifetime of the object.
+// The last holder removes the gate too, while it holds it; so whoever gets
+// a gate's lock checks that the name still leads to that gate, and starts
+// again when it was removed (or replaced) meanwhile.
 class Gate {
  public:
-  Gate(const std::string& object, std::string& error, bool create = true, bool* squatted = nullptr) {
-    fd_ = OpenPrivateObject(object, error, create, squatted);
-    if (fd_ >= 0 && FlockRetry(fd_, LOCK_EX) != 0) {
-      error = "flock " + object + ": " + std::strerror(errno);
+  Gate(const std::string& object, std::string& error, bool create = true, bool* squatted = nullptr)
+      : object_(object) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fd_ = OpenPrivateObject(object, error, create, squatted);
+      if (fd_ < 0) return;
+      if (FlockRetry(fd_, LOCK_EX) != 0) {
+        error = "flock " + object + ": " + std::strerror(errno);
+        break;
+      }
+      if (StillNamed()) return;
       ::close(fd_);
       fd_ = -1;
+      if (!create) return;  // gone, and not ours to make again
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (error.empty()) error = "gate " + object + " keeps changing";
   }
   ~Gate() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   }
   bool ok() const { return fd_ >= 0; }
+  // Removes the gate's name; only while holding it, as the last holder.
+  void Remove() {
+    if (fd_ >= 0) ::shm_unlink(object_.c_str());
+  }
 
  private:
+  bool StillNamed() const {
+    const int again = ::shm_open(object_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (again < 0) return false;
+    struct stat a {}, b {};
+    const bool same = ::fstat(fd_, &a) == 0 && ::fstat(again, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    ::close(again);
+    return same;
+  }
+
+  std::string object_;
   int fd_ = -1;
 };
 
@@ -222,6 +249,7 @@ void TMemoryMapFile::Close() {
     if (gate.ok() && !OthersHold(fd_)) {
       ::shm_unlink(object_.c_str());
       if (!companion_.empty()) ::shm_unlink(companion_.c_str());
+      gate.Remove();
     }
     if (companion_fd_ >= 0) {
       ::close(companion_fd_);

@@ -12,7 +12,8 @@
 // (name + ".gate"); under that gate, a process that finds no other holder
 // knows that the contents are left over from processes that have gone, so it
 // resets the object to a fresh zero-filled area of the wanted size.  The last holder to detach
-// cleanly also removes the object's name.
+// cleanly also removes the object's name, and the gate's (whoever takes a
+// gate checks that its name still leads to it, and starts again if not).
 //
 // The size of the view is the object's own size (fstat), never a value stored
 // inside it.  Nothing here touches a disk file.

@@ -109,6 +109,7 @@ TEST(SharedRegion, TheCompanionLivesAndGoesWithTheRegion) {
     EXPECT_TRUE(Exists(companion));
   }
   EXPECT_FALSE(Exists(companion));  // the last holder took it along
+  EXPECT_FALSE(Exists(cv::SharedObjectName(name) + ".gate"));  // and the gate
   // Left over by holders that died: a fresh region brings a fresh companion.
   const int fd = shm_open(companion.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
