@@ -99,6 +99,12 @@ TEST(ProgressGauge, GeometryTable) {
        none, {Fill(2, 52, 16, 100, 0)}},
       {"vertical blocks", {18, 102}, 21, kBlocks, poVertical, false, 0, 70, 90, none, none, none,
        {Fill(2, 93, 16, 100, 0), Fill(2, 84, 16, 91, 0), Fill(2, 80, 16, 82, 0)}},
+      {"vertical stacked", {18, 102}, 95, kStacked, poVertical, false, 0, 70, 90, none, none, none,
+       {Fill(2, 32, 16, 100, 0), Fill(2, 12, 16, 32, 1), Fill(2, 7, 16, 12, 2)}},
+      {"vertical zones", {18, 102}, 0, kBlocks, poVertical, false, 0, 70, 90, 0x0000FF, 0x00FF00, 0xFF0000,
+       {Zone(1, 31, 17, 101, 0x0000FF), Zone(1, 11, 17, 31, 0x00FF00), Zone(1, 1, 17, 11, 0xFF0000)}},
+      {"vertical infinite", {18, 102}, 0, kSmooth, poVertical, true, 50, 70, 90, none, none, none,
+       {Fill(2, 2, 16, 100, 0), Cover(1, 63, 17, 101), Cover(1, 1, 17, 41)}},
       // Infinite: full, level 0, lit only from h - 10 to h + 12.
       {"infinite at the left end", {102, 18}, 0, kSmooth, poHorizontal, true, 0, 70, 90, none, none, none,
        {Fill(2, 2, 100, 16, 0), Cover(12, 1, 101, 17)}},
