@@ -2,7 +2,7 @@
 // tight loops, one of them killed with SIGKILL now and then and started again.
 //
 //   cairn_load run [--procs N] [--seconds S] [--kill-every MS] [--only KIND]
-//                  [--report]
+//                  [--split] [--report]
 //       Runs N workers (default 8) for S seconds (default 4) on a region of
 //       its own, killing one worker every MS milliseconds (0: never) and
 //       starting a new one in its place.  At the end every worker still
@@ -11,8 +11,9 @@
 //       read was one that some worker wrote, and the region was fresh; 1
 //       otherwise.  --only text (record, scalar, word) has the workers set and
 //       read that one kind of value; the default is all four in turn.
+//       --split has half the workers only set and the others only read.
 //       --report prints the counts even on success.
-//   cairn_load worker ID KIND
+//   cairn_load worker ID KIND set|read|both
 //       One worker (started by run).  Every 100 ms it prints a line of
 //       cumulative counts; the first few bad reads are printed as they happen.
 //
@@ -102,8 +103,8 @@ void PrintCounts(const char* tag, const TCounts& c) {
 }
 
 // only: -1 for every kind in turn, else the one kind (0 text, 1 record,
-// 2 scalar, 3 word).
-int Worker(int id, int only) {
+// 2 scalar, 3 word).  A worker sets, reads, or (the default) both.
+int Worker(int id, int only, bool sets, bool reads) {
   SetupCairnSharing();
   std::mt19937 rng(static_cast<unsigned>(id) * 7919u + static_cast<unsigned>(getpid()));
   TCounts c;
@@ -119,8 +120,11 @@ int Worker(int id, int only) {
     const int letter = static_cast<int>(rng() % kLetters);
     switch (only >= 0 ? only : static_cast<int>(round % 4)) {
       case 0: {
-        SetTempURL(Text(letter).c_str());
-        ++c.sets;
+        if (sets) {
+          SetTempURL(Text(letter).c_str());
+          ++c.sets;
+        }
+        if (!reads) break;
         const std::u16string s = GetTempURL();  // copied at once, as callers must
         ++c.text_reads;
         if (!WholeText(s)) {
@@ -132,8 +136,11 @@ int Worker(int id, int only) {
       case 1: {
         const int64_t v = static_cast<int64_t>(rng()) << 20 | letter;
         const int64_t pair[2] = {v, Partner(v)};
-        SetTemp2Int64(pair);
-        ++c.sets;
+        if (sets) {
+          SetTemp2Int64(pair);
+          ++c.sets;
+        }
+        if (!reads) break;
         int64_t got[2];
         GetTemp2Int64(got);
         ++c.record_reads;
@@ -144,8 +151,11 @@ int Worker(int id, int only) {
         break;
       }
       case 2: {
-        SetAutoSaveMinutes(Mirrored(static_cast<uint16_t>(rng())));
-        ++c.sets;
+        if (sets) {
+          SetAutoSaveMinutes(Mirrored(static_cast<uint16_t>(rng())));
+          ++c.sets;
+        }
+        if (!reads) break;
         const int32_t v = GetAutoSaveMinutes();
         ++c.scalar_reads;
         if (!WholeScalar(v)) {
@@ -157,8 +167,11 @@ int Worker(int id, int only) {
       default: {
         char16_t w[81] = {};
         for (std::size_t i = 0; i < WordLength(letter); ++i) w[i] = static_cast<char16_t>(u'a' + letter);
-        SetConcSaveRecSearchword(w);
-        ++c.sets;
+        if (sets) {
+          SetConcSaveRecSearchword(w);
+          ++c.sets;
+        }
+        if (!reads) break;
         char16_t got[81];
         GetConcSaveRecSearchword(got);
         ++c.word_reads;
@@ -185,7 +198,7 @@ struct TWorker {
   std::string last_counts;  // the worker's latest "counts" line
 };
 
-bool Spawn(const char* self, int id, const char* only, TWorker& w) {
+bool Spawn(const char* self, int id, const char* only, const char* role, TWorker& w) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t pid = fork();
@@ -195,7 +208,7 @@ bool Spawn(const char* self, int id, const char* only, TWorker& w) {
     close(fds[0]);
     close(fds[1]);
     const std::string ids = std::to_string(id);
-    execl(self, self, "worker", ids.c_str(), only, static_cast<char*>(nullptr));
+    execl(self, self, "worker", ids.c_str(), only, role, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -272,13 +285,17 @@ bool Finish(TWorker& w, TTotals& t) {
   return running;
 }
 
-int Run(const char* self, int procs, double seconds, int kill_every_ms, const char* only, bool report) {
+int Run(const char* self, int procs, double seconds, int kill_every_ms, const char* only, bool split,
+        bool report) {
+  // Split: workers in even places only set, those in odd places only read.
+  auto role = [split](std::size_t place) { return !split ? "both" : place % 2 == 0 ? "set" : "read"; };
   const std::string region = "cvload-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
   setenv("CV_SETTINGS_REGION", region.c_str(), 1);
   std::vector<TWorker> workers(static_cast<std::size_t>(procs));
   int next_id = 0, crashes = 0, kills = 0;
-  for (auto& w : workers)
-    if (!Spawn(self, next_id++, only, w)) return std::fprintf(stderr, "cannot start a worker\n"), 1;
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    if (!Spawn(self, next_id++, only, role(i), workers[i])) return std::fprintf(stderr, "cannot start a worker\n"), 1;
+  }
 
   std::mt19937 rng(std::random_device{}());
   TTotals t;
@@ -290,10 +307,11 @@ int Run(const char* self, int procs, double seconds, int kill_every_ms, const ch
     poll(p.data(), p.size(), 20);
     for (auto& w : workers) Drain(w, t);
     if (kill_every_ms > 0 && Clock::now() >= next_kill) {
-      TWorker& victim = workers[rng() % workers.size()];
+      const std::size_t place = rng() % workers.size();
+      TWorker& victim = workers[place];
       if (!Finish(victim, t)) ++crashes;
       ++kills;
-      if (!Spawn(self, next_id++, only, victim)) return std::fprintf(stderr, "cannot restart a worker\n"), 1;
+      if (!Spawn(self, next_id++, only, role(place), victim)) return std::fprintf(stderr, "cannot restart a worker\n"), 1;
       next_kill = Clock::now() + std::chrono::milliseconds(kill_every_ms);
     }
   }
@@ -344,7 +362,10 @@ int main(int argc, char** argv) {
       if (std::strcmp(k, kinds[i]) == 0) return i;
     return std::strcmp(k, "all") == 0 ? -1 : -2;
   };
-  if (argc >= 4 && std::strcmp(argv[1], "worker") == 0) return Worker(std::atoi(argv[2]), kind(argv[3]));
+  if (argc >= 5 && std::strcmp(argv[1], "worker") == 0) {
+    const std::string role = argv[4];
+    return Worker(std::atoi(argv[2]), kind(argv[3]), role != "read", role != "set");
+  }
   if (argc >= 2 && std::strcmp(argv[1], "fresh") == 0) {
     // Exit status 0 when the region is zero where the workers wrote.
     SetupCairnSharing();
@@ -357,7 +378,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) {
     int procs = 8, kill_every = 0;
     double seconds = 4;
-    bool report = false;
+    bool report = false, split = false;
     const char* only = "all";
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
@@ -366,6 +387,7 @@ int main(int argc, char** argv) {
       else if (a == "--seconds") seconds = std::atof(value());
       else if (a == "--kill-every") kill_every = std::atoi(value());
       else if (a == "--only") only = value();
+      else if (a == "--split") split = true;
       else if (a == "--report") report = true;
       else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
     }
@@ -375,10 +397,10 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return 1;
     self[n] = 0;
-    return Run(self, procs, seconds, kill_every, only, report);
+    return Run(self, procs, seconds, kill_every, only, split, report);
   }
   std::fprintf(stderr,
                "usage: cairn_load run [--procs N] [--seconds S] [--kill-every MS]\n"
-               "                      [--only text|record|scalar|word|all] [--report]\n");
+               "                      [--only text|record|scalar|word|all] [--split] [--report]\n");
   return 2;
 }

@@ -36,9 +36,10 @@ std::string Seconds(const char* short_run) {
 }
 
 TEST(CairnLoad, TwoProcessesSettingAndReadingATextNeverSeeHalfAWrite) {
-  for (const char* kind : {"text", "word", "record"}) {
-    SCOPED_TRACE(kind);
-    const TRun r = Load("--procs 2 --seconds " + Seconds("1") + " --only " + kind + " --report");
+  // Each process sets and reads, or one sets while the other reads.
+  for (const char* args : {"--only text", "--only text --split", "--only word --split", "--only record"}) {
+    SCOPED_TRACE(args);
+    const TRun r = Load("--procs 2 --seconds " + Seconds("0.8") + " " + args + " --report");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("torn 0 (0.00%)"), std::string::npos) << r.out;
   }
