@@ -461,12 +461,14 @@ namespace {
 // 0x00, so that a longer list with an equal start is the greater.  The
 // hyphens and apostrophes store their place inverted (the earlier weighs
 // more).
-std::string SortKey(const WordSorter& w, Cardinal flags, std::u16string_view s) {
-  Prepared p;
-  Prepare(s, flags, p);
+// ICU's sort key of a prepared text (levels 1 and 2), with its final zero.
+// (Keys rather than ucol_strcoll: the two part ways on a combining mark after
+// a character that NORM_IGNORESYMBOLS drops; the key drops the mark too, as
+// the collation algorithm says, while strcoll weighs it.)
+std::string IcuKey(const WordSorter& w, const std::u16string& prepared) {
   std::string key(64, '\0');
-  const auto text = reinterpret_cast<const UChar*>(p.text.data());
-  const auto len = static_cast<int32_t>(p.text.size());
+  const auto text = reinterpret_cast<const UChar*>(prepared.data());
+  const auto len = static_cast<int32_t>(prepared.size());
   int32_t n = ucol_getSortKey(w.coll.get(), text, len, reinterpret_cast<uint8_t*>(key.data()),
                               static_cast<int32_t>(key.size()));
   if (n > static_cast<int32_t>(key.size())) {
@@ -474,6 +476,13 @@ std::string SortKey(const WordSorter& w, Cardinal flags, std::u16string_view s) 
     n = ucol_getSortKey(w.coll.get(), text, len, reinterpret_cast<uint8_t*>(key.data()), n);
   }
   key.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return key;
+}
+
+std::string SortKey(const WordSorter& w, Cardinal flags, std::u16string_view s) {
+  Prepared p;
+  Prepare(s, flags, p);
+  std::string key = IcuKey(w, p.text);
   auto put32 = [&](std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>((v >> shift) & 0xFF);
   };
@@ -538,13 +547,10 @@ int WindowsWordSortCompare(LCID lcid, Cardinal flags, std::u16string_view a, std
 int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string_view a, std::u16string_view b) {
   const WordSorter* w = WordSortCollator(lcid, flags);
   if (w == nullptr) return ToCstr(a.compare(b));
-  UCollator* coll = w->coll.get();
   Prepared pa, pb;
   Prepare(a, flags, pa);
   Prepare(b, flags, pb);
-  const int r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(pa.text.data()), static_cast<int32_t>(pa.text.size()),
-                             reinterpret_cast<const UChar*>(pb.text.data()), static_cast<int32_t>(pb.text.size()));
-  if (r != UCOL_EQUAL) return ToCstr(r);
+  if (const int r = IcuKey(*w, pa.text).compare(IcuKey(*w, pb.text))) return ToCstr(r);
   if (!(flags & NORM_IGNORENONSPACE))
     if (const int d = CompareSequences(pa.dia, pb.dia)) return ToCstr(d);
   if (const int c = CompareSequences(pa.cw, pb.cw)) return ToCstr(c);

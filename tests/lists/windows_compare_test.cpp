@@ -173,6 +173,11 @@ TEST(WindowsCompare, SortKeysAgreeWithDirectComparison) {
       }
   }
   EXPECT_GT(checked, 50000);
+  // Found by the fuzzer: a combining mark after a dropped symbol.
+  const std::u16string a = {u' ', u'\0'}, b = {u' ', u'\u0900', u'\0'};
+  for (LCID lcid : kLcids)
+    for (Cardinal flags : kFlags)
+      EXPECT_EQ(WindowsWordSortCompare(lcid, flags, a, b), WindowsWordSortCompareWithoutTable(lcid, flags, a, b));
 }
 
 // A sort with the comparison is a strict weak order on real words: sorting
