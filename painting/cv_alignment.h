@@ -17,8 +17,4 @@ enum TCVAlignment : Byte {
   spare2_aligned
 };
 
-// Reading direction of a text.  The painting code produces only the first
-// two; the others exist for stored values.
-enum TBiDiMode : Byte { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-
 }  // namespace cv

@@ -28,6 +28,7 @@
 #include "platform/canvas.h"
 #include "search/search_items.h"
 #include "stored/wdef_lists.h"
+#include "stored/wdef_utilities.h"
 
 namespace cv {
 
