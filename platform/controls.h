@@ -290,7 +290,9 @@ class TControl : public TComponent {
   // What the control looks like, in client coordinates.
   virtual void Paint(TCanvas& canvas) {}
 
-  // Mouse and keyboard from the host, in client coordinates.
+  // A click: the left button released over an enabled control, at a point
+  // in client coordinates.  The host sends mouse and keyboard input as the
+  // WM_ messages above.
   std::function<void(TControl& sender, Integer x, Integer y)> OnClick;
 
  protected:
