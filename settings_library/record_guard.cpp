@@ -19,6 +19,10 @@ constexpr std::size_t kEntryHeader = 8;  // offset, length
 // that needs more saves the whole record once instead.
 constexpr std::size_t kLogSlack = 32 * 1024;
 
+// A writer logs fields one by one only while they fit in the slack, then the
+// whole record once: so no real log holds more entries than this.
+constexpr std::size_t kMaxEntries = kLogSlack / (kEntryHeader + 8) + 1;
+
 constexpr std::uint32_t kPrepared = 0x64726147;  // "Gard"
 
 struct TGuardHeader {
@@ -70,16 +74,18 @@ void MendUnfinishedWrite() {
   if (g_log != nullptr && used <= g_capacity) {
     // The log lies in memory that any process of the user may have scribbled
     // on: every entry is checked against the record before it is trusted,
-    // and the first one that fails ends the log.  Entries are played last
-    // first; finding each by a walk from the start needs no memory, and
-    // mending is rare.
+    // and the first one that fails ends the log (as do more entries than a
+    // writer makes).  Entries are played last first; finding each by a walk
+    // from the start needs no memory, and mending is rare.
     auto entry = [used](std::size_t k, std::size_t& at, std::uint32_t& offset, std::uint32_t& length) {
       at = 0;
       for (std::size_t i = 0;; ++i) {
         if (at + kEntryHeader > used) return false;
         std::memcpy(&offset, g_log + at, 4);
         std::memcpy(&length, g_log + at + 4, 4);
-        if (offset > g_size || length > g_size - offset || at + kEntryHeader + Padded(length) > used) return false;
+        if (i >= kMaxEntries || length == 0 || offset > g_size || length > g_size - offset ||
+            at + kEntryHeader + Padded(length) > used)
+          return false;
         if (i == k) return true;
         at += kEntryHeader + Padded(length);
       }
