@@ -62,13 +62,6 @@ bool SetWholeArray(char16_t (&field)[N], const char16_t (&stored)[N]) {
   return true;
 }
 
-// Makes sure the field is terminated inside its width and returns it.
-template <std::size_t N>
-const char16_t* TerminatedField(char16_t (&field)[N]) {
-  TerminateFixedText(field);
-  return field;
-}
-
 // Copies a text into a caller's buffer of `capacity` units, cut to fit and
 // terminated; returns the text's whole length.
 inline std::int32_t CopyOut(std::u16string_view s, char16_t* buffer, std::int32_t capacity) {
