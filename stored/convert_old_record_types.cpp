@@ -395,6 +395,68 @@ bool ReadInConcSettRec(TStream& stream, TConcSettingsRec32& rec, Integer version
 }
 
 // ---------------------------------------------------------------------------
+// Keyword settings
+
+namespace {
+
+// The part both older keyword layouts share.
+CV_keywords_settings_type32 KeywordSettingsCommon(const Byte* b) {
+  CV_keywords_settings_type32 rec;
+  Tfixed_lang_details_rec_old lang;
+  std::memcpy(&lang, b, sizeof lang);
+  rec.settings_language = LangDetNewFromOld(lang);
+  rec.min_freq = I16(b + 636);
+  rec.max_wanted = I32(b + 640);
+  rec.source_text_running_words[0] = I32(b + 644);
+  rec.source_text_running_words[1] = I32(b + 648);
+  rec.exclude_negatives = b[1171];
+  rec.plot_computed = b[1173];
+  rec.links_computed = b[1174];
+  rec.links_max_min.max_links = I32(b + 1176);
+  rec.multiple_source_texts = b[1180];
+  rec.full_lemma_processing = b[1181];
+  rec.version_number = I32(b + 1184);
+  return rec;
+}
+
+Single F32(const Byte* p) {
+  const std::uint32_t bits = DecodeFixed32(p);
+  Single f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+}  // namespace
+
+CV_keywords_settings_type32 CV_keywords_settings_type32FromV4(const Byte* b) {
+  CV_keywords_settings_type32 rec = KeywordSettingsCommon(b);
+  rec.min_LL_P_value = F32(b + 632);  // min_x2
+  const Cardinal cp = OldRecordCodePage(DecodeFixed16(b + 50));
+  PutDecoded(rec.source_text_filename, ShortStringBytes(b + 652, 255), cp);
+  PutDecoded(rec.ref_corpus_wordlist_filename, ShortStringBytes(b + 908, 255), cp);
+  return rec;
+}
+
+CV_keywords_settings_type32 CV_keywords_settings_type32FromV5OLd(const Byte* b) {
+  CV_keywords_settings_type32 rec = KeywordSettingsCommon(b);
+  rec.min_LL_P_value = F32(b + 632);
+  rec.handle_amount = b[1172];
+  rec.percent_little_wds_found_in_rc = I32(b + 1188);
+  for (int i = 0; i < 261; ++i) {
+    rec.source_text_filename[i] = static_cast<char16_t>(DecodeFixed16(b + 1212 + 2 * i));
+    rec.ref_corpus_wordlist_filename[i] = static_cast<char16_t>(DecodeFixed16(b + 1734 + 2 * i));
+  }
+  rec.source_text_filename[260] = 0;
+  rec.ref_corpus_wordlist_filename[260] = 0;
+  rec.links_max_min.min_cluster_freq = 3;
+  rec.links_max_min.min_linked_KW_types = 1;
+  rec.links_max_min.min_strength = 3;
+  rec.links_max_min.min_span = 1;
+  rec.links_max_min.max_span = 5;
+  return rec;
+}
+
+// ---------------------------------------------------------------------------
 // Relationship settings
 
 TMutual_info_settings32 TMutual_info_settings32FromOld(const TMutual_info_settings_old& old) {

@@ -192,6 +192,31 @@ bool ReadInConcSettRec(TStream& stream, TConcSettingsRec32& rec, Integer version
 TConcSettingsRec32 ConcSettingsFromOld(const Byte* old);
 
 // ---------------------------------------------------------------------------
+// Keyword settings
+//
+// Version 4 (1212 bytes): language (pre-32-bit) 0, min_x2 (Single) 632,
+// min_freq (16-bit) 636, max_wanted 640, source_text_running_words (two
+// Integers) 644, source_text_filename (short string, 256 bytes) 652,
+// ref_corpus_wordlist_filename (short string) 908, keyness_proc 1164,
+// spare_display (6) 1165, exclude_negatives 1171, both_ways 1172,
+// plot_computed 1173, links_computed 1174, max_kw_links 1176,
+// multiple_source_texts 1180, full_lemma_processing 1181, spare Booleans
+// 1182 and 1183, version_number 1184, spares 1188.
+// Version 5's older form (2256 bytes): the same first 1188 bytes except
+// min_LL_P_value at 632, unused short strings at 652 and 908 and
+// handle_amount at 1172; then percent_little_wds_found_in_rc 1188, spares
+// 1192, source_text_filename (261 UTF-16 units) 1212 and
+// ref_corpus_wordlist_filename (261 units) 1734.
+
+constexpr std::size_t kKeywordSettingsV4Size = 1212;
+constexpr std::size_t kKeywordSettingsV5OldSize = 2256;
+
+// old: the byte image of the record (kKeywordSettingsV4Size bytes).
+CV_keywords_settings_type32 CV_keywords_settings_type32FromV4(const Byte* old);
+// old: kKeywordSettingsV5OldSize bytes.
+CV_keywords_settings_type32 CV_keywords_settings_type32FromV5OLd(const Byte* old);
+
+// ---------------------------------------------------------------------------
 // Relationship settings
 
 struct TMutual_info_settings_old {

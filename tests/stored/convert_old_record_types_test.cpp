@@ -501,6 +501,74 @@ TEST(ConcordanceSettings, VersionRules) {
 }
 
 // ---------------------------------------------------------------------------
+// Keyword settings
+
+Image KeywordsCommon(std::size_t size) {
+  Image img(size);
+  img.Bytes(0, OldLanguage().b);
+  img.F32(632, 0.05f).I16(636, 3).I32(640, 500).I32(644, 1000).I32(648, 200000).U8(1164, 2).U8(1171, 1)
+      .U8(1172, 1).U8(1173, 1).U8(1174, 1).I32(1176, 40).U8(1180, 1).U8(1181, 1).I32(1184, 4);
+  return img;
+}
+
+void ExpectCommon(const CV_keywords_settings_type32& rec) {
+  EXPECT_EQ(Units(rec.settings_language.nome, 51), u"English");
+  EXPECT_FLOAT_EQ(rec.min_LL_P_value, 0.05f);
+  EXPECT_EQ(rec.min_freq, 3);
+  EXPECT_EQ(rec.max_wanted, 500);
+  EXPECT_EQ(rec.source_text_running_words[0], 1000);
+  EXPECT_EQ(rec.source_text_running_words[1], 200000);
+  EXPECT_EQ(rec.spare_keyness_proc, 0);
+  EXPECT_EQ(rec.exclude_negatives, 1);
+  EXPECT_EQ(rec.plot_computed, 1);
+  EXPECT_EQ(rec.links_computed, 1);
+  EXPECT_EQ(rec.links_max_min.max_links, 40);
+  EXPECT_EQ(rec.spare_max_kw_links, 0);
+  EXPECT_EQ(rec.multiple_source_texts, 1);
+  EXPECT_EQ(rec.full_lemma_processing, 1);
+  EXPECT_EQ(rec.version_number, 4);
+}
+
+TEST(KeywordSettings, VersionFour) {
+  Image img = KeywordsCommon(1212);
+  img.Short(652, 12, "C:\\caf\xE9\x92.txt").Short(908, 255, std::string(255, 'r'));
+  const CV_keywords_settings_type32 rec =
+      CV_keywords_settings_type32FromV4(reinterpret_cast<const Byte*>(img.b.data()));
+  ExpectCommon(rec);
+  EXPECT_EQ(rec.handle_amount, 0);  // both_ways is not carried
+  EXPECT_EQ(Units(rec.source_text_filename, 261), u"C:\\caf\u00e9\u2019.txt");
+  EXPECT_EQ(Units(rec.ref_corpus_wordlist_filename, 261), string(255, u'r'));
+  EXPECT_EQ(rec.links_max_min.min_span, 0);
+  EXPECT_EQ(rec.percent_little_wds_found_in_rc, 0);
+}
+
+TEST(KeywordSettings, VersionFiveOlder) {
+  Image img = KeywordsCommon(2256);
+  img.Short(652, 5, "ghost").I32(1188, 12).Wide(1212, u"D:\\texts\\a.txt").Wide(1734, u"ref.lst");
+  const CV_keywords_settings_type32 rec =
+      CV_keywords_settings_type32FromV5OLd(reinterpret_cast<const Byte*>(img.b.data()));
+  ExpectCommon(rec);
+  EXPECT_EQ(rec.handle_amount, 1);
+  EXPECT_EQ(rec.percent_little_wds_found_in_rc, 12);
+  EXPECT_EQ(Units(rec.source_text_filename, 261), u"D:\\texts\\a.txt");
+  EXPECT_EQ(Units(rec.ref_corpus_wordlist_filename, 261), u"ref.lst");
+  EXPECT_EQ(rec.links_max_min.min_cluster_freq, 3);
+  EXPECT_EQ(rec.links_max_min.min_linked_KW_types, 1);
+  EXPECT_EQ(rec.links_max_min.max_links, 40);
+  EXPECT_EQ(rec.links_max_min.min_strength, 3);
+  EXPECT_EQ(rec.links_max_min.min_span, 1);
+  EXPECT_EQ(rec.links_max_min.max_span, 5);
+
+  // Names that fill their fields are still terminated.
+  Image full = KeywordsCommon(2256);
+  full.Wide(1212, string(261, u'x')).Wide(1734, string(261, u'y'));
+  const CV_keywords_settings_type32 f =
+      CV_keywords_settings_type32FromV5OLd(reinterpret_cast<const Byte*>(full.b.data()));
+  EXPECT_EQ(Units(f.source_text_filename, 261), string(260, u'x'));
+  EXPECT_EQ(Units(f.ref_corpus_wordlist_filename, 261), string(260, u'y'));
+}
+
+// ---------------------------------------------------------------------------
 // Relationship settings
 
 TEST(RelationshipSettings, OlderFormConverts) {
