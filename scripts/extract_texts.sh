@@ -11,7 +11,7 @@ cd "$root"
 # Sources of the deliverables only: tests, fuzz harnesses and build trees
 # mark no texts of their own.
 find . \( -path ./build -o -path ./tests -o -path ./fuzz -o -path ./bench -o -path ./.git \) -prune -o \
-     \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort > "$out.files"
+     \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -print | LC_ALL=C sort > "$out.files"
 xgettext --language=C++ --from-code=UTF-8 --keyword=CV_N_ --add-comments=TRANSLATORS: \
          --package-name=Corvane --package-version=7 --sort-by-file \
          --files-from="$out.files" --output="$out"
