@@ -441,6 +441,27 @@ TControl* TWinControl::ControlAtPos(Integer x, Integer y) const {
   return nullptr;
 }
 
+TControl* FindControlAt(TControl& root, TPoint p, TPoint& local) {
+  if (!TRect{0, 0, root.Width(), root.Height()}.Contains(p.X, p.Y)) return nullptr;
+  TControl* at = &root;
+  local = p;
+  // Down the tree; bounded by its depth.
+  for (;;) {
+    auto* w = dynamic_cast<TWinControl*>(at);
+    TControl* child = w != nullptr ? w->ControlAtPos(local.X, local.Y) : nullptr;
+    if (child == nullptr) return at;
+    local = TPoint{local.X - child->Left(), local.Y - child->Top()};
+    at = child;
+  }
+}
+
+TControl* SendMouseMessage(TControl& root, Cardinal msg, TPoint p, std::uintptr_t wparam) {
+  TPoint local;
+  TControl* target = FindControlAt(root, p, local);
+  if (target != nullptr) target->Perform(msg, wparam, PointToLParam(local.X, local.Y));
+  return target;
+}
+
 // ---------------------------------------------------------------------------
 // TTimer
 

@@ -353,6 +353,15 @@ class TWinControl : public TControl {
   bool handle_allocated_ = false;
 };
 
+// Mouse input from a host: the deepest visible control of `root` under `p`
+// (a point in root's client coordinates), and `p` in that control's client
+// coordinates in `local`; `root` itself when no child is there, null when p
+// is outside root.
+TControl* FindControlAt(TControl& root, TPoint p, TPoint& local);
+// Sends a mouse message to the control FindControlAt gives, with the point
+// packed in its client coordinates; returns that control, or null.
+TControl* SendMouseMessage(TControl& root, Cardinal msg, TPoint p, std::uintptr_t wparam = 0);
+
 // A control without children that only paints (the VCL's graphic control).
 class TGraphicControl : public TControl {
  public:

@@ -309,6 +309,34 @@ TEST(Controls, ChildrenPaintAtTheirPlace) {
   EXPECT_EQ(canvas.Ops[3].y, 26);
 }
 
+TEST(Controls, MouseGoesToTheDeepestControlUnderIt) {
+  TWinControl form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* panel = new TWinControl(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 20, 100, 50);
+  auto* box = new Box(&form);
+  box->SetParent(panel);
+  box->SetBounds(30, 5, 20, 10);
+  std::vector<std::string> clicks;
+  auto log = [&](const char* who) {
+    return [&clicks, who](TControl&, Integer x, Integer y) {
+      clicks.push_back(std::string(who) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+  };
+  form.OnClick = log("form");
+  panel->OnClick = log("panel");
+  box->OnClick = log("box");
+  struct Case {
+    TPoint at;
+    TControl* target;
+  };
+  const Case cases[] = {{{45, 30}, box}, {{40, 25}, box}, {{39, 25}, panel}, {{5, 5}, &form},
+                        {{109, 69}, panel}, {{200, 5}, nullptr}, {{-1, 5}, nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(SendMouseMessage(form, WM_LBUTTONUP, c.at), c.target) << c.at.X;
+  EXPECT_EQ(clicks, (std::vector<std::string>{"box 5,5", "box 0,0", "panel 29,5", "form 5,5", "panel 99,49"}));
+}
+
 TEST(Controls, HostPaintsWhatIsShown) {
   THeadlessHost host;
   SetControlHost(&host);
