@@ -16,6 +16,8 @@ packages=(
   file zip unzip icu-devtools python3-scipy fp-compiler
   # text shaping, icon and font oracles of the painting tests
   libharfbuzz-bin icoutils fontconfig
+  # the browser that opens corvane's concordance page in a test
+  chromium
   # real data the tests read: word lists, lemma exceptions, dictionary and
   # multilingual documentation text
   wamerican wordnet-base dict-gcide debian-handbook

@@ -9,6 +9,7 @@
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
 #include "tools/commands.h"
+#include "tools/conc_render.h"
 #include "tools/conc_sinks.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
@@ -32,6 +33,9 @@ constexpr char kHelp[] =
     "\n"
     "  -o, --save FILE        save the concordance as a results file\n"
     "      --load FILE        print a saved concordance again\n"
+    "      --png FILE         paint the lines, hits highlighted, as a PNG picture\n"
+    "      --svg FILE         the same as an SVG drawing\n"
+    "      --html FILE        a web page of the lines with the hits marked\n"
     "  -w, --width N          characters of context on each side (default 40)\n"
     "  -m, --mask MASKS       file-name masks, e.g. \"*.txt;*.htm*\" (default *), for\n"
     "                         the files in folders and in zip archives; an archive\n"
@@ -117,6 +121,9 @@ int LoadAndPrint(const std::string& file, const TArgs& args) {
 int ConcordCommand(const TArgList& argv) {
   const TArgs args(argv, {{"--save", "-o", true},
                           {"--load", nullptr, true},
+                          {"--png", nullptr, true},
+                          {"--svg", nullptr, true},
+                          {"--html", nullptr, true},
                           {"--width", "-w", true},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
@@ -193,6 +200,11 @@ int ConcordCommand(const TArgList& argv) {
   if (args.Has("--save")) saver = std::make_unique<TResultsSink>(args.Value("--save"), source.InputIds());
   std::vector<THitSink*> sinks{&printer};
   if (saver) sinks.push_back(saver.get());
+  std::unique_ptr<TRenderSink> renderer;
+  if (args.Has("--png") || args.Has("--svg") || args.Has("--html"))
+    renderer = std::make_unique<TRenderSink>(args.Value("--png"), args.Value("--svg"), args.Value("--html"),
+                                             source.InputIds());
+  if (renderer) sinks.push_back(renderer.get());
   // Only a count is wanted (no sink but the counting printer): no hit's
   // text is built.
   const bool need_text = !args.Has("--count") || sinks.size() > 1;
