@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 #include "platform/canvas_library.h"
 #include "platform/coding.h"
@@ -60,7 +59,7 @@ std::vector<Integer> IconsizesInAnIconfile(const std::string& fileName, Integer 
                                            const std::vector<Integer>& sizes) {
   std::vector<Integer> result;
   TFileHandle file;
-  if (file.Open(fileName, O_RDONLY | O_CLOEXEC) != 0) return result;
+  if (file.Open(fileName, ofRead) != 0) return result;
   // The header first, then exactly the table it announces (at most 65535
   // entries of 16 bytes): the image data is never read.
   std::string header(kIconHeaderSize, '\0');

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,8 @@ void Fill(const struct stat& s, TFileStat& st) {
 class TPosixFileSystem final : public TFileSystem {
  public:
   int Open(const std::string& path, unsigned flags, unsigned mode, int& fd) override {
+    fd = -1;
+    if ((flags & ~static_cast<unsigned>(ofAllFlags)) != 0 || (flags & ofAccessMask) == ofAccessMask) return EINVAL;
     int f = O_CLOEXEC;
     switch (flags & ofAccessMask) {
       case ofWrite: f |= O_WRONLY; break;
@@ -275,6 +278,13 @@ class TPosixFileSystem final : public TFileSystem {
       if (buf.size() >= (std::size_t(1) << 20)) return ENAMETOOLONG;
       buf.resize(buf.size() * 2);
     }
+  }
+
+  int VolumeType(const std::string& path, UInt64& type) override {
+    struct statfs v;
+    if (::statfs(path.c_str(), &v) != 0) return LastError();
+    type = static_cast<UInt64>(static_cast<unsigned long>(v.f_type));
+    return 0;
   }
 
   unsigned NewFileMode() override {

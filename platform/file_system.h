@@ -42,21 +42,26 @@
 
 namespace cv {
 
-// Flags of TFileSystem::Open; one access mode, or-ed with the others.
+// Flags of TFileSystem::Open; one access mode, or-ed with the others.  The
+// access modes are the system's numbers; the others sit in bits no system
+// open flag uses, and Open refuses (EINVAL) any bit not named here, so a
+// system constant (O_CREAT, O_CLOEXEC ...) passed by mistake fails rather
+// than mean something else.
 enum TOpenFlags : unsigned {
   ofRead = 0x00,
   ofWrite = 0x01,
   ofReadWrite = 0x02,
   ofAccessMask = 0x03,
-  ofCreate = 0x04,     // create when missing (with the mode given)
-  ofExclusive = 0x08,  // with ofCreate: fail with EEXIST when it exists
-  ofTruncate = 0x10,
-  ofAppend = 0x20,     // every write goes to the end, atomically
-  ofNoFollow = 0x40,   // fail (ELOOP) when the last component is a link
-  ofFolder = 0x80,     // fail (ENOTDIR) unless it is a folder
-  ofAnonymous = 0x100, // path is a folder: an unnamed file in it (O_TMPFILE)
-  ofNoWait = 0x200,    // the open itself never waits (a pipe without a writer);
-                       // reads and writes on the descriptor wait as usual
+  ofCreate = 1u << 24,     // create when missing (with the mode given)
+  ofExclusive = 1u << 25,  // with ofCreate: fail with EEXIST when it exists
+  ofTruncate = 1u << 26,
+  ofAppend = 1u << 27,     // every write goes to the end, atomically
+  ofNoFollow = 1u << 28,   // fail (ELOOP) when the last component is a link
+  ofFolder = 1u << 29,     // fail (ENOTDIR) unless it is a folder
+  ofAnonymous = 1u << 30,  // path is a folder: an unnamed file in it (O_TMPFILE)
+  ofNoWait = 1u << 31,     // the open itself never waits (a pipe without a
+                           // writer); reads and writes wait as usual
+  ofAllFlags = ofAccessMask | 0xFF000000u,
 };
 
 enum class TFileKind : Byte { fkOther, fkRegular, fkFolder, fkLink };
@@ -131,6 +136,9 @@ class TFileSystem {
   virtual int SetWriteTime(const std::string& path, Int64 sec, long nsec) = 0;
   // Bytes an unprivileged user may still write on the volume holding path.
   virtual int FreeSpace(const std::string& path, UInt64& bytes) = 0;
+  // The kind of file system holding path, as the system numbers it (the
+  // f_type of statfs: 0x6969 for NFS, 0xFF534D42 for CIFS ...).
+  virtual int VolumeType(const std::string& path, UInt64& type) = 0;
   // The process's current folder (absolute).
   virtual int CurrentFolder(std::string& path) = 0;
   // The permission bits a new file gets: 0666 less the process's umask.

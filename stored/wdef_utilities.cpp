@@ -1,7 +1,5 @@
 #include "stored/wdef_utilities.h"
 
-#include <sys/vfs.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <unicode/uchar.h>
@@ -9,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/logging_utilities.h"
@@ -159,7 +156,7 @@ namespace {
 int SafeCopy(const std::string& from, const std::string& to) {
   TFileSystem& fs = FileSystem();
   TFileHandle in;
-  if (int e = in.Open(fs, from, O_RDONLY)) return e;
+  if (int e = in.Open(fs, from, ofRead)) return e;
   TReplacement out(to, fs);
   if (int e = out.Error()) return e;
   std::vector<char> buf(1 << 20);
@@ -224,7 +221,9 @@ namespace {
 std::string MountTypeOf(const std::string& path) {
   std::string resolved;
   if (FileSystem().RealPath(path, resolved) != 0) resolved = path;
-  std::ifstream in("/proc/self/mountinfo");
+  std::string table;
+  if (FileSystem().ReadWholeFile("/proc/self/mountinfo", table, 16 << 20) != 0) return {};
+  std::istringstream in(table);
   std::string line, best_type;
   std::size_t best = 0;
   while (std::getline(in, line)) {
@@ -249,9 +248,9 @@ std::string MountTypeOf(const std::string& path) {
 }  // namespace
 
 TFileSystemKind FileSystemKindOfPath(const std::string& path) {
-  struct statfs st;
-  if (statfs(path.c_str(), &st) != 0) return TFileSystemKind::local;
-  const long type = static_cast<long>(st.f_type);
+  UInt64 volume_type = 0;
+  if (FileSystem().VolumeType(path, volume_type) != 0) return TFileSystemKind::local;
+  const long type = static_cast<long>(volume_type);
   return FileSystemKindOf(type, static_cast<unsigned long>(type) == 0x65735546ul ? MountTypeOf(path) : "");
 }
 

@@ -138,6 +138,10 @@ class TFaultyFileSystem : public TFileSystem {
     if (int e = Hit("FreeSpace")) return e;
     return real_.FreeSpace(path, bytes);
   }
+  int VolumeType(const std::string& path, UInt64& type) override {
+    if (int e = Hit("VolumeType")) return e;
+    return real_.VolumeType(path, type);
+  }
   int CurrentFolder(std::string& path) override {
     if (int e = Hit("CurrentFolder")) return e;
     return real_.CurrentFolder(path);

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -243,6 +244,24 @@ TEST(FileSystemNames, ListStatusLinksAndFolders) {
   EXPECT_EQ(f.Unlink(dir.Path("sub/file")), 0);
   EXPECT_EQ(f.RemoveFolder(dir.Path("sub")), 0);
   EXPECT_EQ(f.Status(dir.Path("sub"), st), ENOENT);
+}
+
+TEST(FileSystemNames, RefusesFlagsItDoesNotKnowAndTellsVolumeTypes) {
+  ScratchDir dir;
+  TFileHandle h;
+  // System constants passed by mistake fail instead of meaning other flags.
+  for (unsigned flags : {unsigned(O_CREAT | O_WRONLY), unsigned(O_RDONLY | O_CLOEXEC), unsigned(O_TRUNC),
+                         unsigned(O_EXCL), unsigned(O_APPEND), unsigned(O_NOFOLLOW), unsigned(O_DIRECTORY),
+                         unsigned(O_NONBLOCK), unsigned(O_TMPFILE), 0x3u}) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(h.Open(dir.Path("f"), flags), EINVAL);
+    EXPECT_FALSE(h.IsOpen());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("f")));
+  UInt64 type = 0;
+  ASSERT_EQ(FileSystem().VolumeType("/proc/self", type), 0);
+  EXPECT_EQ(type, 0x9FA0u);  // procfs
+  EXPECT_EQ(FileSystem().VolumeType(dir.Path("none"), type), ENOENT);
 }
 
 // Opening a pipe nobody writes to returns at once; the descriptor then reads
