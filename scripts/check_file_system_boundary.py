@@ -30,7 +30,7 @@ CALLS = ('open', 'openat', 'read', 'pread', 'write', 'pwrite', 'close', 'rename'
          'link', 'symlink', 'readlink', 'realpath', 'opendir', 'readdir', 'closedir', 'stat', 'lstat', 'fstat',
          'fstatat', 'statvfs', 'fsync', 'ftruncate', 'fchmod', 'chmod', 'utimensat', 'mkdir', 'rmdir',
          'mkostemp', 'mkstemp', 'getcwd', 'fopen')
-# A call of the C function: not a member (.read( ->read() nor part of a name.
+# A call of the C function, not of a member and not the end of a longer name.
 CALL_RE = re.compile(r'(?<![\w.>])(?:::)?(' + '|'.join(CALLS) + r')\s*\(')
 OTHER_RE = re.compile(r'std::(?:filesystem|ifstream|ofstream|fstream)\b')
 
