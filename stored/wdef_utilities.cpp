@@ -12,6 +12,7 @@
 #include "core/logging_utilities.h"
 #include "core/my_types_mini.h"
 #include "files/file_names.h"
+#include "stored/wdef_vocabulary.h"
 #include "files/file_utils.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
@@ -308,12 +309,10 @@ string TenWideCharTostring(const WideChar (&arr)[11]) {
 }
 void StringToThirtyWideChar(std::u16string_view s, WideChar (&dest)[31]) { CopyFixed(s, dest); }
 
-char Global_arrchar255[256];
-
 char* CopyAnsiStringToGlobalArrchar(std::string_view s) {
-  std::memset(Global_arrchar255, 0, sizeof Global_arrchar255);
-  std::memcpy(Global_arrchar255, s.data(), std::min<std::size_t>(s.size(), 255));
-  return Global_arrchar255;
+  Global_arrchar255.fill(0);
+  std::memcpy(Global_arrchar255.data(), s.data(), std::min<std::size_t>(s.size(), 255));
+  return Global_arrchar255.data();
 }
 
 Integer FirstChosenInArrayOfBoolean(std::span<const bool> arr) {

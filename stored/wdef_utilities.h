@@ -146,7 +146,8 @@ void SetARecFontname(Tfixed_character_format_rec32& rec, std::u16string_view nam
 void StringToTenWidechar(std::u16string_view s, WideChar (&dest)[11]);
 string TenWideCharTostring(const WideChar (&arr)[11]);
 void StringToThirtyWideChar(std::u16string_view s, WideChar (&dest)[31]);
-extern char Global_arrchar255[256];
+// Copies at most 255 bytes of s into Global_arrchar255 (wdef_vocabulary.h),
+// zero-filled after them, and returns it.
 char* CopyAnsiStringToGlobalArrchar(std::string_view s);
 // The index of the first / last true element; 0 when none (callers that
 // must tell "none" from index 0 test the element).
