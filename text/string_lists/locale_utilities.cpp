@@ -21,20 +21,46 @@ std::string Subtag(const std::string& name, int32_t (*get)(const char*, char*, i
   return U_SUCCESS(status) ? part : "";
 }
 
+// The English word for the script of a language Windows offers in more
+// than one ("Simplified", "Latin"); empty for any other language.
+string ScriptWord(const std::string& name) {
+  const std::string lang = Subtag(name, uloc_getLanguage);
+  if (lang != "zh" && lang != "az" && lang != "uz" && lang != "pa" && lang != "bs" && lang != "sr") return {};
+  const std::string script = Subtag(name, uloc_getScript);
+  return script == "Hans"   ? u"Simplified"
+         : script == "Hant" ? u"Traditional"
+         : script == "Latn" ? u"Latin"
+         : script == "Cyrl" ? u"Cyrillic"
+         : script == "Guru" ? u"Gurmukhi"
+         : script == "Arab" ? u"Arabic"
+                            : u"";
+}
+
+// Windows' English name of a country where it differs from CLDR's.
+string EnglishCountry(LCID lcid, const std::string& name) {
+  if (Subtag(name, uloc_getCountry) == "KR") return u"Korea";
+  return GetLocaleInfo(lcid, LOCALE_SENGCOUNTRY);
+}
+
 // Windows names the script of the languages it offers in more than one.
 string EnglishLanguageName(LCID lcid, const std::string& name) {
   string language = GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE);
-  const std::string lang = Subtag(name, uloc_getLanguage);
-  if (lang != "zh" && lang != "az" && lang != "uz" && lang != "pa" && lang != "bs" && lang != "sr") return language;
-  const std::string script = Subtag(name, uloc_getScript);
-  const char16_t* word = script == "Hans"   ? u"Simplified"
-                         : script == "Hant" ? u"Traditional"
-                         : script == "Latn" ? u"Latin"
-                         : script == "Cyrl" ? u"Cyrillic"
-                         : script == "Guru" ? u"Gurmukhi"
-                         : script == "Arab" ? u"Arabic"
-                                            : nullptr;
-  if (word != nullptr) language += u" (" + string(word) + u")";
+  const string script = ScriptWord(name);
+  if (!script.empty()) language += u" (" + script + u")";
+  return language;
+}
+
+// The full name in the user-interface language: "English (United Kingdom)",
+// "Chinese (Simplified, China)".  With an English interface it is built as
+// Windows builds it; otherwise it is ICU's display name.
+string LocalLanguageName(LCID lcid, const std::string& name) {
+  const std::string ui = LocaleNameFromLCID(0);
+  if (ui.rfind("en", 0) != 0) return GetLocaleInfo(lcid, LOCALE_SLANGUAGE);
+  string qualifiers = ScriptWord(name);
+  const string country = EnglishCountry(lcid, name);
+  if (!country.empty()) qualifiers += (qualifiers.empty() ? u"" : u", ") + country;
+  string language = GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE);
+  if (!qualifiers.empty()) language += u" (" + qualifiers + u")";
   return language;
 }
 
@@ -70,9 +96,9 @@ string DefaultLocaleInfo(LCID lcid, Cardinal item) {
     case LOCALE_SENGLANGUAGE:
       return EnglishLanguageName(lcid, name);
     case LOCALE_SENGCOUNTRY:
-      // Windows' English name of the Republic of Korea.
-      if (Subtag(name, uloc_getCountry) == "KR") return u"Korea";
-      return GetLocaleInfo(lcid, item);
+      return EnglishCountry(lcid, name);
+    case LOCALE_SLANGUAGE:
+      return LocalLanguageName(lcid, name);
     default:
       return GetLocaleInfo(lcid, item);
   }

@@ -67,7 +67,8 @@ TEST(Locale, Varieties) {
   EXPECT_EQ(currencies, u"$,\u00A3");  // "$" once for the three dollars
 }
 
-// Names and code pages against GetLocaleInfoW under Wine
+// Names (English and, with an English interface, local), countries,
+// currencies and code pages against GetLocaleInfoW under Wine
 // (tests/lists/fixtures/locale_oracle.txt): every item of every LCID agrees
 // except the few below.
 //   081A, 0C1A  Serbian (Latin / Cyrillic, Serbia and Montenegro): Wine knows
@@ -75,6 +76,7 @@ TEST(Locale, Varieties) {
 //   045E, 0465, 0843 currency: Windows writes the birr, the rufiyaa and the
 //               Uzbek som in another script than the locale's CLDR symbol.
 TEST(Locale, AgreesWithGetLocaleInfoUnderWine) {
+  SetUserDefaultLCID(LCID_ENGLISH_US);  // local names in English, as the probe ran
   std::ifstream in(std::string(CV_SOURCE_DIR_VALUE) + "/tests/lists/fixtures/locale_oracle.txt");
   std::string line;
   int checked = 0;
@@ -94,12 +96,14 @@ TEST(Locale, AgreesWithGetLocaleInfoUnderWine) {
       case 4097: got = Utf16ToUtf8(EnglishLanguageNameFromLCID(lcid)); break;
       case 4098: got = Utf16ToUtf8(CountryFromLCID(lcid)); break;
       case 20: got = Utf16ToUtf8(CurrencyFromLCID(lcid)); break;
+      case 2: got = Utf16ToUtf8(LocalLanguageNameFromLCID(lcid)); break;
       default: continue;
     }
     ++checked;
     if (got != want) misses.push_back(line.substr(0, t2) + " want [" + want + "] got [" + got + "]");
   }
-  EXPECT_GT(checked, 800);
+  SetUserDefaultLCID(0);
+  EXPECT_GT(checked, 900);
   EXPECT_TRUE(misses.empty()) << misses.size() << " differences, the first: " << misses.front();
 }
 
