@@ -59,6 +59,7 @@ constexpr Cardinal kCollatorFlags = NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | S
 // such characters can be compared without ICU; the others are marked slow.
 struct WordSorter {
   CollatorPtr coll;
+  Word language = 0;  // primary language of the LCID
   std::uint16_t rank[128] = {};
   bool slow[128] = {};
 };
@@ -145,6 +146,7 @@ const WordSorter* WordSortCollator(LCID lcid, Cardinal flags) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError perr;
   auto w = std::make_unique<WordSorter>();
+  w->language = primary;
   w->coll.reset(ucol_openRules(reinterpret_cast<const UChar*>(rules.data()), static_cast<int32_t>(rules.size()),
                                UCOL_ON, (flags & NORM_IGNORENONSPACE) ? UCOL_PRIMARY : UCOL_SECONDARY, &perr,
                                &status));
@@ -205,8 +207,13 @@ bool IsSymbolLike(char32_t c) {
   return (mask & (U_GC_P_MASK | U_GC_S_MASK | U_GC_Z_MASK | U_GC_CC_MASK)) != 0;
 }
 
-// Letters Windows spells out (beside the compatibility ligatures).
-const char16_t* Expansion(char32_t c) {
+// Letters Windows spells out (beside the compatibility ligatures), except
+// where a language has them as letters of its own: "æ" in Danish,
+// Norwegian, Icelandic and Faroese, "þ" in Icelandic.
+const char16_t* Expansion(char32_t c, Word language) {
+  const bool ae_is_letter = language == 0x06 || language == 0x14 || language == 0x0F || language == 0x38;
+  if ((c == 0x00E6 || c == 0x00C6) && ae_is_letter) return nullptr;
+  if ((c == 0x00FE || c == 0x00DE) && language == 0x0F) return nullptr;
   switch (c) {
     case 0x00DF: return u"ss";
     case 0x1E9E: return u"SS";
@@ -311,7 +318,7 @@ void AddCounted(char32_t c, Cardinal flags, Prepared& p) {
   p.cw.push_back(cw);
 }
 
-void Prepare(std::u16string_view s, Cardinal flags, Prepared& p) {
+void Prepare(std::u16string_view s, Cardinal flags, Word language, Prepared& p) {
   const bool word_sort = !(flags & SORT_STRINGSORT);
   p.text.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
@@ -328,7 +335,7 @@ void Prepare(std::u16string_view s, Cardinal flags, Prepared& p) {
     }
     std::u16string expanded;
     bool variant = false;
-    if (const char16_t* e = Expansion(c)) {
+    if (const char16_t* e = Expansion(c, language)) {
       expanded = e;
     } else if (c >= 0xC0) {
       // Ligatures and letter-like symbols ("ﬁ", "™") are their letters; all
@@ -481,7 +488,7 @@ std::string IcuKey(const WordSorter& w, const std::u16string& prepared) {
 
 std::string SortKey(const WordSorter& w, Cardinal flags, std::u16string_view s) {
   Prepared p;
-  Prepare(s, flags, p);
+  Prepare(s, flags, w.language, p);
   std::string key = IcuKey(w, p.text);
   auto put32 = [&](std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>((v >> shift) & 0xFF);
@@ -548,8 +555,8 @@ int WindowsWordSortCompareWithoutTable(LCID lcid, Cardinal flags, std::u16string
   const WordSorter* w = WordSortCollator(lcid, flags);
   if (w == nullptr) return ToCstr(a.compare(b));
   Prepared pa, pb;
-  Prepare(a, flags, pa);
-  Prepare(b, flags, pb);
+  Prepare(a, flags, w->language, pa);
+  Prepare(b, flags, w->language, pb);
   if (const int r = IcuKey(*w, pa.text).compare(IcuKey(*w, pb.text))) return ToCstr(r);
   if (!(flags & NORM_IGNORENONSPACE))
     if (const int d = CompareSequences(pa.dia, pb.dia)) return ToCstr(d);

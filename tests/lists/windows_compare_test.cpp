@@ -122,6 +122,16 @@ TEST(WindowsCompare, CompareLCIDPcharIgnoringCase) {
   my_default_sort = saved;
 }
 
+// Danish has "æ" as a letter of its own, not "ae" (CompareStringW
+// under Wine for 0406 answers "æ" > "ae" and "æ" > "af" with every flag set).
+TEST(WindowsCompare, LettersOfTheirOwn) {
+  for (Cardinal flags : kFlags) {
+    EXPECT_EQ(CompareStringW(0x0406, flags, u"\u00E6", u"ae"), CSTR_GREATER_THAN) << flags;
+    EXPECT_EQ(CompareStringW(0x0406, flags, u"\u00E6", u"af"), CSTR_GREATER_THAN) << flags;
+    EXPECT_EQ(CompareStringW(0x0409, flags, u"\u00E6", u"ae"), CSTR_EQUAL) << flags;
+  }
+}
+
 // Texts of plain ASCII take a table-driven way; it gives the answers of the
 // general way for every locale and flag set, on random texts of letters,
 // digits, hyphens, apostrophes, symbols, spaces and controls.
