@@ -1,6 +1,7 @@
 // Gives arbitrary bytes to every reader of the older record layouts.  The
 // reader is named by CV_OLD_RECORD_READER (chosen_file, extra_stats,
-// lang_details, mutual_info, grid_headings, text_settings, conc_settings);
+// lang_details, mutual_info, grid_headings, text_settings, conc_settings,
+// keywords: the two older keyword layouts, the input zero-padded to size);
 // without it the first byte chooses.  For the readers that take a version or
 // form, the next byte chooses one.  No reader may raise, read outside its
 // input, or claim a whole record from fewer bytes than the record holds.
@@ -16,9 +17,9 @@
 
 namespace {
 
-const char* const kReaders[] = {"chosen_file",   "extra_stats",   "lang_details", "mutual_info",
-                                "grid_headings", "text_settings", "conc_settings"};
-constexpr int kReaderCount = 7;
+const char* const kReaders[] = {"chosen_file",   "extra_stats",   "lang_details",  "mutual_info",
+                                "grid_headings", "text_settings", "conc_settings", "keywords"};
+constexpr int kReaderCount = 8;
 const cv::Integer kVersions[] = {0, 3, 4, 5, 6, 7, 12, 18, 19, 20, -1};
 
 int g_reader = -1;
@@ -81,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       cv::Tfixed_lang_details32 rec;
       ok = cv::Readfixed_lang_details_rec(in, rec, version);
       Check(!ok || size >= 632);
-      Check(rec.nome[50] == 0 && rec.new_win_font.fontname[100] == 0);
+      // Converted records always end their texts; the current layout is
+      // taken as stored.
+      if (version != 6 && version != 7 && version != 18)
+        Check(rec.nome[50] == 0 && rec.new_win_font.fontname[100] == 0);
       break;
     }
     case 3: {
@@ -107,6 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       cv::TConcSettingsRec32 rec;
       ok = cv::ReadInConcSettRec(in, rec, version);
       Check(!ok || size >= cv::kConcSettingsOldSize);
+      break;
+    }
+    case 7: {
+      std::string image(bytes.substr(0, cv::kKeywordSettingsV5OldSize));
+      image.resize(cv::kKeywordSettingsV5OldSize, '\0');
+      const auto* b = reinterpret_cast<const cv::Byte*>(image.data());
+      const cv::CV_keywords_settings_type32 v4 = cv::CV_keywords_settings_type32FromV4(b);
+      const cv::CV_keywords_settings_type32 v5 = cv::CV_keywords_settings_type32FromV5OLd(b);
+      Check(v4.source_text_filename[260] == 0 && v4.ref_corpus_wordlist_filename[260] == 0);
+      Check(v5.source_text_filename[260] == 0 && v5.ref_corpus_wordlist_filename[260] == 0);
+      Check(v4.settings_language.nome[50] == 0 && v5.settings_language.nome[50] == 0);
       break;
     }
   }
