@@ -504,6 +504,26 @@ bool TMutual_info_settings32FromStream(TStream& stream, TMutual_info_settings32&
 }
 
 // ---------------------------------------------------------------------------
+// Relationship entries and per-text statistics
+
+TMutualInfo_recFeb2016 TMutual_info_Rec32FromOld(const TMutualInfo_recOld& old) {
+  TMutualInfo_recFeb2016 rec;
+  rec.n_files = old.n_files;
+  rec.f1 = old.f1;
+  rec.f2 = old.f2;
+  rec.joint = old.joint;
+  rec.commonest_gap_size = old.commonest_gap_size;
+  for (int i = 0; i < 6; ++i) rec.scores[i] = old.scores[i];
+  rec.w1 = old.w1;
+  rec.w2 = old.w2;
+  rec.p1 = old.p1;
+  rec.p2 = old.p2;
+  return rec;
+}
+
+Tone_text_stats_rec_old_base OneTextStatsRecFromOld(const Tone_text_stats_rec_old& old) { return old.base; }
+
+// ---------------------------------------------------------------------------
 // Column headings: alignment 0, typefaces 1, editable 2, minimum (Single) 3,
 // decimals 7, TextColour 8, background 12, allow_case_change 16,
 // extra_computed 17, numerical 18, visible 19, original_column (16-bit) 20,

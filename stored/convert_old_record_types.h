@@ -250,6 +250,78 @@ TMutual_info_settings_old TMutual_info_settingsOldFrom32(const TMutual_info_sett
 bool TMutual_info_settings32FromStream(TStream& stream, TMutual_info_settings32& rec);
 
 // ---------------------------------------------------------------------------
+// Relationship entries (in memory)
+
+struct TMutualInfo_recOld {
+  Integer n_files = 0, f1 = 0, f2 = 0, joint = 0, commonest_gap_size = 0;
+  Single spareMI = 0, spareZ = 0, spareLL = 0;
+  Single scores[6] = {};
+  Cardinal w1 = 0, w2 = 0;
+  void* p1 = nullptr;
+  void* p2 = nullptr;
+};
+
+struct TMutualInfo_recFeb2016 {
+  Integer n_files = 0, f1 = 0, f2 = 0, joint = 0, commonest_gap_size = 0;
+  Single scores[kMutualInfoStatsCount] = {};  // one per TMutualInfoStats
+  Byte reserved[36] = {};
+  Cardinal w1 = 0, w2 = 0;
+  void* p1 = nullptr;
+  void* p2 = nullptr;
+};
+
+// The five counts, the six old scores into scores[0..5] (scores[6] zero), the
+// words and pointers; the three spare scores are dropped.
+TMutualInfo_recFeb2016 TMutual_info_Rec32FromOld(const TMutualInfo_recOld& old);
+
+// ---------------------------------------------------------------------------
+// Per-text statistics
+
+struct TText_stats_rec {
+  Integer n = 0;
+  Single mean = 0;
+  Single std_dev = 0;
+};
+static_assert(sizeof(TText_stats_rec) == 12);
+
+struct Tone_text_stats_rec_old_base {
+  TText_stats_rec text_info[5];
+  Integer overall_token_count = 0;
+  Integer stoplist_tokens_removed = 0;
+  Integer stoplist_types_removed = 0;
+  Integer numbers_removed = 0;
+  Integer entries = 0;
+  Integer tokenlimit = 0;
+  Integer sum_of_running_words_used_in_list = 0;
+  Byte TextualDateAndTimeArr[8] = {};
+  Byte file_still_available = 0;
+  Byte spare4[3] = {};
+  Cardinal file_size = 0;
+  TText_stats_rec type_token100;
+  Integer word_lengths[51] = {};
+  Integer filenum = 0;
+  Integer foldernum = 0;
+};
+static_assert(sizeof(Tone_text_stats_rec_old_base) == 328);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, overall_token_count, 60);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, sum_of_running_words_used_in_list, 84);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, TextualDateAndTimeArr, 88);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, file_still_available, 96);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, file_size, 100);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, type_token100, 104);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, word_lengths, 116);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, filenum, 320);
+CV_FIELD_AT(Tone_text_stats_rec_old_base, foldernum, 324);
+
+struct Tone_text_stats_rec_old {
+  Tone_text_stats_rec_old_base base;
+  string filename;
+};
+
+// The statistics without the file name.
+Tone_text_stats_rec_old_base OneTextStatsRecFromOld(const Tone_text_stats_rec_old& old);
+
+// ---------------------------------------------------------------------------
 // Column headings
 
 constexpr Byte kOldHeadingSpan = 101;

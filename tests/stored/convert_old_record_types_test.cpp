@@ -615,6 +615,42 @@ TEST(RelationshipSettings, CurrentFormAndShortReads) {
 }
 
 // ---------------------------------------------------------------------------
+// Relationship entries and per-text statistics
+
+TEST(InMemoryRecords, RelationshipEntryAndTextStatistics) {
+  TMutualInfo_recOld old;
+  old.n_files = 1;
+  old.f1 = 2;
+  old.f2 = 3;
+  old.joint = 4;
+  old.commonest_gap_size = 5;
+  old.spareMI = old.spareZ = old.spareLL = 9;
+  for (int i = 0; i < 6; ++i) old.scores[i] = 1.5f * (i + 1);
+  old.w1 = 7;
+  old.w2 = 8;
+  int a = 0, b = 0;
+  old.p1 = &a;
+  old.p2 = &b;
+  const TMutualInfo_recFeb2016 rec = TMutual_info_Rec32FromOld(old);
+  EXPECT_EQ(rec.n_files, 1);
+  EXPECT_EQ(rec.commonest_gap_size, 5);
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(rec.scores[i], 1.5f * (i + 1));
+  EXPECT_EQ(rec.scores[6], 0.0f);
+  for (Byte r : rec.reserved) EXPECT_EQ(r, 0);
+  EXPECT_EQ(rec.w2, 8u);
+  EXPECT_EQ(rec.p1, &a);
+  EXPECT_EQ(rec.p2, &b);
+
+  Tone_text_stats_rec_old stats;
+  stats.base.overall_token_count = 1000;
+  stats.base.word_lengths[50] = 3;
+  stats.base.foldernum = 6;
+  stats.filename = u"a.txt";
+  const Tone_text_stats_rec_old_base base = OneTextStatsRecFromOld(stats);
+  EXPECT_EQ(std::memcmp(&base, &stats.base, sizeof base), 0);
+}
+
+// ---------------------------------------------------------------------------
 // Column headings
 
 Image OldHeading() {
