@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/string_catalogue.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -15,14 +16,15 @@ namespace cv {
 
 namespace {
 
-constexpr std::u16string_view kButtonCaptions[kMsgDlgBtnCount] = {
-    u"Yes", u"No", u"OK", u"Cancel", u"Abort", u"Retry", u"Ignore", u"All", u"No to all", u"Yes to all",
-    u"Help", u"Close"};
+const char* const kButtonCaptions[kMsgDlgBtnCount] = {
+    CV_N_("Yes"),   CV_N_("No"),  CV_N_("OK"),        CV_N_("Cancel"),     CV_N_("Abort"), CV_N_("Retry"),
+    CV_N_("Ignore"), CV_N_("All"), CV_N_("No to all"), CV_N_("Yes to all"), CV_N_("Help"),  CV_N_("Close")};
 
 constexpr Integer kButtonResults[kMsgDlgBtnCount] = {mrYes,  mrNo,  mrOk,      mrCancel,   mrAbort, mrRetry,
                                                      mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrHelp,  mrClose};
 
-constexpr std::u16string_view kTypeCaptions[] = {u"Warning", u"Error", u"Information", u"Confirm", u""};
+const char* const kTypeCaptions[] = {CV_N_("Warning"), CV_N_("Error"), CV_N_("Information"), CV_N_("Confirm"),
+                                     ""};
 
 HeadlessDialogHost& BuiltInHost() {
   static HeadlessDialogHost host;
@@ -49,12 +51,10 @@ TMsgDlgBtn DefaultButtonFor(TMsgDlgButtons buttons) {
   return mbRetry;
 }
 
-std::u16string_view ButtonCaption(TMsgDlgBtn b) {
-  return b < kMsgDlgBtnCount ? kButtonCaptions[b] : std::u16string_view();
-}
+string ButtonCaption(TMsgDlgBtn b) { return b < kMsgDlgBtnCount ? CatalogueText(kButtonCaptions[b]) : string(); }
 
-std::u16string_view DialogTypeCaption(TMsgDlgType t) {
-  return t <= mtCustom ? kTypeCaptions[t] : std::u16string_view();
+string DialogTypeCaption(TMsgDlgType t) {
+  return t < mtCustom ? CatalogueText(kTypeCaptions[t]) : string();
 }
 
 DialogHost& CurrentDialogHost() { return g_host ? *g_host : BuiltInHost(); }
@@ -195,9 +195,13 @@ DialogOutcome TerminalDialogHost::Show(const DialogRequest& request, const std::
     text += "\n";
   }
   if (request.with_dont_show)
-    text += "  (start the answer with ! for: " + Utf16ToUtf8(request.dont_show_text) + ")\n";
+    text += "  " +
+            Utf16ToUtf8(Format(CatalogueText(CV_N_("(start the answer with ! for: %s)")), {request.dont_show_text})) +
+            "\n";
   if (request.timeout_seconds > 0)
-    text += "  (closes by itself after " + std::to_string(request.timeout_seconds) + " s)\n";
+    text += "  " +
+            Utf16ToUtf8(Format(CatalogueText(CV_N_("(closes by itself after %d s)")), {request.timeout_seconds})) +
+            "\n";
   Write(text);
 
   const long long deadline =
@@ -242,7 +246,7 @@ DialogOutcome TerminalDialogHost::Show(const DialogRequest& request, const std::
       }
     }
     if (!found) {
-      Write("  please choose one of the numbers above\n");
+      Write("  " + Utf16ToUtf8(CatalogueText(CV_N_("please choose one of the numbers above"))) + "\n");
       continue;
     }
     if (chosen == mbHelp) {

@@ -70,10 +70,10 @@ Integer ModalResultOfButton(TMsgDlgBtn b);
 // The platform's choice of default button: OK if among buttons, else Yes if
 // among them, else Retry.
 TMsgDlgBtn DefaultButtonFor(TMsgDlgButtons buttons);
-// The English caption of a button ("Yes", "No to all", ...).
-std::u16string_view ButtonCaption(TMsgDlgBtn b);
-// The English caption of a dialog kind ("Warning", "Error", ...).
-std::u16string_view DialogTypeCaption(TMsgDlgType t);
+// The caption of a button ("Yes", "No to all", ...) in the user's language.
+string ButtonCaption(TMsgDlgBtn b);
+// The caption of a dialog kind ("Warning", "Error", ...) in the user's language.
+string DialogTypeCaption(TMsgDlgType t);
 
 // The owner window of a dialog.  A window-system host gives it substance;
 // the headless and terminal hosts need only know that there is one.
