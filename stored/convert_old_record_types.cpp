@@ -226,6 +226,7 @@ Tfixed_lang_details32 LangDetNewFromFirst32(const Tfixed_lang_details_rec32old& 
   rec.dos_codepage = old.dos_codepage;
   CopyUnits(rec.allowable_middle_letters, old.allowable_middle_letters);
   CopyUnits(rec.nome, old.nome);
+  rec.nome[50] = 0;  // a converted name always ends within its field
   rec.new_win_font = New_WinFontFromOldWin_Font(old.old_win_font, OldRecordCodePage(old.win_codepage));
   return rec;
 }

@@ -308,6 +308,16 @@ TEST(LanguageDetails, FirstThirtyTwoBitForm) {
   }
 }
 
+TEST(LanguageDetails, ConvertedNamesAlwaysEnd) {
+  Image img(1040);
+  img.U8(2, 1).Wide(936, string(51, u'n'));
+  TBytesStream s(img.b);
+  Tfixed_lang_details32 rec;
+  ASSERT_TRUE(Readfixed_lang_details_rec(s, rec, 5));
+  EXPECT_EQ(Units(rec.nome, 51), string(50, u'n'));
+  EXPECT_EQ(rec.nome[50], 0);
+}
+
 TEST(LanguageDetails, CurrentFormAndShortReads) {
   Tfixed_lang_details32 cur;
   cur.lcid = 7;
