@@ -478,4 +478,6 @@ int TReplacement::Commit(int mode) {
   return 0;
 }
 
+void RemoveFileFromSignalHandler(const char* path) { ::unlink(path); }
+
 }  // namespace cv

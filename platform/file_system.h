@@ -168,6 +168,11 @@ TFileSystem& PosixFileSystem();
 // The caller keeps fs alive while it is installed.
 TFileSystem* SetFileSystem(TFileSystem* fs);
 
+// Removes path with the system call itself, bypassing the installed file
+// system: the one call that a signal handler may make (async-signal-safe),
+// to take away a temporary file before the process ends.
+void RemoveFileFromSignalHandler(const char* path);
+
 // An open descriptor, closed on destruction through the file system that
 // opened it.
 class TFileHandle {

@@ -24,7 +24,7 @@ ALLOWED_FILES = {
     'settings_library/shared_region.cpp',
 }
 # Folders still on their way onto the interface.
-PENDING_DIRS = ('tools',)
+PENDING_DIRS = ()
 
 CALLS = ('open', 'openat', 'read', 'pread', 'write', 'pwrite', 'close', 'rename', 'renameat2', 'unlink',
          'link', 'symlink', 'readlink', 'realpath', 'opendir', 'readdir', 'closedir', 'stat', 'lstat', 'fstat',

@@ -6,12 +6,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <limits>
 #include <thread>
 #include <type_traits>
 
 #include "core/my_types_mini.h"
+#include "platform/file_system.h"
 #include "settings_library/cairn7.h"
 #include "tools/commands.h"
 #include "tools/libraries.h"
@@ -116,7 +117,9 @@ bool SettingsRegionShared() {
                                ? std::string(env)
                                : "cairn_compartilhar" + U8(CurrentCVMajorVersion100Str()) + "fixed";
   const std::string object = "/dev/shm/" + name + ".u" + std::to_string(::geteuid());
-  std::ifstream maps("/proc/self/maps");
+  std::string text;
+  if (FileSystem().ReadWholeFile("/proc/self/maps", text, Int64{64} << 20) != 0) return false;
+  std::istringstream maps(text);
   for (std::string line; std::getline(maps, line);) {
     const std::size_t at = line.find(" /dev/shm/");
     if (at != std::string::npos && line.compare(at + 1, std::string::npos, object) == 0) return true;

@@ -1,7 +1,6 @@
 #include "tools/libraries.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "lemmatiser_library/lemmatiser.h"
 #include "settings_library/cairn7.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "tools/tool_support.h"
 
@@ -104,8 +104,8 @@ TLemmatiser::~TLemmatiser() {
 void TLemmatiser::Load(const std::string& file_name, Byte kind) {
   auto loaded = reinterpret_cast<decltype(&LoadedOne)>(Symbol(lib_, "LoadedOne"));
   const string name = U16(file_name);
-  struct stat st;
-  if (::stat(file_name.c_str(), &st) != 0) throw TToolError("cannot read " + file_name);
+  TFileStat st;
+  if (FileSystem().Status(file_name, st) != 0) throw TToolError("cannot read " + file_name);
   const CVWordBool ok = loaded(slot_, name.c_str(), kind, nullptr, nullptr, nullptr, nullptr, GetUserDefaultLCID(),
                                0, 0);
   if (!ok) throw TToolError(file_name + ": no " + (kind == 0 ? "lemma" : "stop") + " list items could be read");

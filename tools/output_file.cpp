@@ -1,7 +1,6 @@
 #include "tools/output_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +25,7 @@ std::atomic<bool> g_temp_live{false};
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void OnFatalSignal(int sig) {
-  if (g_temp_live.load()) ::unlink(g_temp_path);
+  if (g_temp_live.load()) RemoveFileFromSignalHandler(g_temp_path);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -72,24 +71,25 @@ std::string Reason(int err) { return std::strerror(err); }
 std::string CheckedOutputTarget(const std::string& name, const std::vector<TFileId>& inputs) {
   const std::string shown = ShownName(name);
   if (name.empty()) throw TToolError("no file name to save to");
+  TFileSystem& fs = FileSystem();
   std::string target = name;
-  struct stat st;
-  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = ::realpath(name.c_str(), nullptr);
-    if (!real) throw TToolError("cannot save to " + shown + ": a symbolic link to nothing (" + Reason(errno) + ")");
-    target = real;
-    std::free(real);
+  TFileStat st;
+  if (fs.Status(name, st, false) == 0 && st.IsLink()) {
+    if (const int err = fs.RealPath(name, target))
+      throw TToolError("cannot save to " + shown + ": a symbolic link to nothing (" + Reason(err) + ")");
   }
-  if (::stat(target.c_str(), &st) != 0) {
-    if (errno == ENOENT) return target;  // a new file; its folder is checked when it is created
-    throw TToolError("cannot save to " + shown + ": " + Reason(errno));
+  if (const int err = fs.Status(target, st)) {
+    if (err == ENOENT) return target;  // a new file; its folder is checked when it is created
+    throw TToolError("cannot save to " + shown + ": " + Reason(err));
   }
-  if (S_ISDIR(st.st_mode)) throw TToolError("cannot save to " + shown + ": it is a folder");
-  if (!S_ISREG(st.st_mode))
-    throw TToolError("cannot save to " + shown + ": not a regular file (a device, FIFO or socket)");
-  if (std::find(inputs.begin(), inputs.end(), TFileId{st.st_dev, st.st_ino}) != inputs.end())
+  if (st.IsFolder()) throw TToolError("cannot save to " + shown + ": it is a folder");
+  if (!st.IsRegular()) throw TToolError("cannot save to " + shown + ": not a regular file (a device, FIFO or socket)");
+  if (std::find(inputs.begin(), inputs.end(), TFileId(st.device, st.inode)) != inputs.end())
     throw TToolError("cannot save to " + shown + ": it is one of the files this run reads");
-  if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+  // Opening it for writing (which changes nothing) tells whether this user
+  // may write it, whoever owns it.
+  TFileHandle probe;
+  if ((st.mode & 0222) == 0 || probe.Open(target, ofWrite | ofNoWait) != 0)
     throw TToolError("cannot save to " + shown + ": the file is read-only");
   return target;
 }

@@ -1,8 +1,5 @@
 #include "tools/results_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +7,7 @@
 #include <cstring>
 
 #include "platform/classes.h"
+#include "platform/file_system.h"
 #include "stored/wdef.h"
 #include "tools/tool_support.h"
 
@@ -123,49 +121,42 @@ void TResultsWriter::Finish() {
 // ---------------------------------------------------------------------------
 // Reading
 
-TResultsReader::TResultsReader(int fd, std::string_view bytes, std::string name, Int64 size)
-    : fd_(fd), bytes_(bytes), name_(std::move(name)), size_(size) {}
+TResultsReader::TResultsReader(TFileHandle file, std::string_view bytes, std::string name, Int64 size)
+    : file_(std::move(file)), bytes_(bytes), name_(std::move(name)), size_(size) {}
 
-TResultsReader::~TResultsReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TResultsReader::~TResultsReader() = default;
 
 std::unique_ptr<TResultsReader> TResultsReader::Open(const std::string& file_name, tool_type tool,
                                                      TCorvaneList list) {
   const std::string shown = ShownName(file_name);
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw TToolError("cannot read " + shown + ": " + std::strerror(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  TFileHandle file;
+  if (const int err = file.Open(file_name, ofRead | ofNoWait))
+    throw TToolError("cannot read " + shown + ": " + std::strerror(err));
+  TFileStat st;
+  if (file.fs().FileStatus(file.get(), st) != 0 || !st.IsRegular())
     throw TToolError("cannot read " + shown + ": not a regular file");
-  }
-  std::unique_ptr<TResultsReader> r(new TResultsReader(fd, {}, file_name, st.st_size));
+  std::unique_ptr<TResultsReader> r(new TResultsReader(std::move(file), {}, file_name, st.size));
   r->Check(tool, list);
   return r;
 }
 
 std::unique_ptr<TResultsReader> TResultsReader::OpenBytes(std::string_view bytes, const std::string& name,
                                                           tool_type tool, TCorvaneList list) {
-  std::unique_ptr<TResultsReader> r(new TResultsReader(-1, bytes, name, static_cast<Int64>(bytes.size())));
+  std::unique_ptr<TResultsReader> r(new TResultsReader(TFileHandle(), bytes, name, static_cast<Int64>(bytes.size())));
   r->Check(tool, list);
   return r;
 }
 
 void TResultsReader::ReadAt(Int64 at, char* out, std::size_t n) const {
   if (at < 0 || at > size_ || static_cast<Int64>(n) > size_ - at) Damaged("it ends too soon");
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     std::memcpy(out, bytes_.data() + at, n);
     return;
   }
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(at) + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throw TToolError("cannot read " + ShownName(name_) + ": " + std::strerror(errno));
-    if (r == 0) Damaged("it ends too soon");
-    done += static_cast<std::size_t>(r);
-  }
+  std::size_t got = 0;
+  if (const int err = file_.fs().ReadFull(file_.get(), out, n, at, got))
+    throw TToolError("cannot read " + ShownName(name_) + ": " + std::strerror(err));
+  if (got < n) Damaged("it ends too soon");
 }
 
 void TResultsReader::Check(tool_type tool, TCorvaneList list) {
@@ -301,13 +292,13 @@ void ReadWordListBody(TResultsReader& r,
 }
 
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list) {
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  TFileHandle file;
+  if (file.Open(file_name, ofRead | ofNoWait) != 0) return false;
   char head[kCheckSignatureSize];
-  struct stat st;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                  ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
-  ::close(fd);
+  TFileStat st;
+  std::size_t got = 0;
+  const bool ok = file.fs().FileStatus(file.get(), st) == 0 && st.IsRegular() &&
+                  file.fs().ReadFull(file.get(), head, sizeof head, 0, got) == 0 && got == sizeof head;
   return ok && HeaderIs(std::string_view(head, sizeof head), tool, list);
 }
 

@@ -30,6 +30,7 @@
 
 #include "core/my_types_mini.h"
 #include "platform/coding.h"
+#include "platform/file_system.h"
 #include "platform/types.h"
 #include "tools/output_file.h"
 
@@ -85,7 +86,7 @@ class TResultsReader {
   [[noreturn]] void Damaged(const std::string& what) const;
 
  private:
-  TResultsReader(int fd, std::string_view bytes, std::string name, Int64 size);
+  TResultsReader(TFileHandle file, std::string_view bytes, std::string name, Int64 size);
   void Check(tool_type tool, TCorvaneList list);
   Int64 Offset() const { return window_at_ + static_cast<Int64>(window_.size() - cursor_.remaining()); }
   void ReadAt(Int64 at, char* out, std::size_t n) const;
@@ -94,7 +95,7 @@ class TResultsReader {
   void Need(std::size_t n);
   void Seek(Int64 at);
 
-  int fd_ = -1;
+  TFileHandle file_;  // not open when reading bytes_
   std::string_view bytes_;
   std::string name_;
   Int64 size_ = 0;

@@ -1,9 +1,5 @@
 #include "tools/text_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +13,7 @@
 #include "files/file_utils.h"
 #include "files/peruse_dir.h"
 #include "lists/zip/zip_archive.h"
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
 #include "text/bare_assemb.h"
@@ -316,18 +313,6 @@ class TDecoder {
   bool stopped_ = false;
 };
 
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -375,19 +360,19 @@ void TTextSource::Problem(const std::string& name, const std::string& why) {
 void TTextSource::Choose(const std::vector<std::string>& paths) {
   std::size_t missing = 0;
   for (const std::string& p : paths) {
-    struct stat st;
-    if (::stat(p.c_str(), &st) != 0) {
+    TFileStat st;
+    if (const int err = FileSystem().Status(p, st)) {
       ++missing;
-      Problem(p, std::string("no such file or folder (") + std::strerror(errno) + ")");
+      Problem(p, std::string("no such file or folder (") + std::strerror(err) + ")");
       continue;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (st.IsFolder()) {
       AddFolder(p);
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (st.IsRegular()) {
       if (options_.zip_members && LowerExtension(p) == ".zip")
         AddZip(p);
       else
-        AddFile(p, st.st_size);
+        AddFile(p, st.size);
     } else {
       Problem(p, "not a regular file (a device, FIFO or socket)");
     }
@@ -429,10 +414,12 @@ void TTextSource::AddFolder(const std::string& folder) {
   }
   for (const std::string& f : folders) {
     // The walker passes over a folder it cannot list; say so.
-    if (::access(f.c_str(), R_OK | X_OK) != 0) {
-      Problem(f, std::string("a folder that cannot be read (") + std::strerror(errno) + ")");
+    TFileHandle folder_handle;
+    if (const int err = folder_handle.Open(f, ofRead | ofFolder)) {
+      Problem(f, std::string("a folder that cannot be read (") + std::strerror(err) + ")");
       continue;
     }
+    folder_handle.Close();
     TMySearchRecList files;
     const string dir = IncludeTrailingPathDelimiter(U16(f));
     walker_->HandleAllFilesIn(dir, &files);
@@ -462,8 +449,8 @@ std::vector<TFileId> TTextSource::InputIds() const {
   for (const auto& i : items_) {
     const std::string& p = i.archive.empty() ? i.name : i.archive;
     if (!done.insert(p).second) continue;
-    struct stat st;
-    if (::stat(p.c_str(), &st) == 0) ids.emplace_back(st.st_dev, st.st_ino);
+    TFileStat st;
+    if (FileSystem().Status(p, st) == 0) ids.emplace_back(st.device, st.inode);
   }
   return ids;
 }
@@ -479,28 +466,28 @@ bool TTextSource::Read(std::size_t i, const TPieceShape& shape, const TPieceFunc
 }
 
 bool TTextSource::ReadFile(const TTextItem& item, const TPieceShape& shape, const TPieceFunct& piece) {
-  // O_NONBLOCK: a FIFO without a writer must not hang the open.
-  TFd fd(::open(item.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
-    Problem(item.name, std::string("cannot be read (") + std::strerror(errno) + ")");
+  // A FIFO without a writer must not hang the open.
+  TFileHandle file;
+  if (const int err = file.Open(item.name, ofRead | ofNoWait)) {
+    Problem(item.name, std::string("cannot be read (") + std::strerror(err) + ")");
     return false;
   }
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  TFileSystem& fs = file.fs();
+  TFileStat st;
+  if (fs.FileStatus(file.get(), st) != 0 || !st.IsRegular()) {
     Problem(item.name, "not a regular file (a device, FIFO or socket)");
     return false;
   }
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   TPiecer piecer(shape, piece);
   TDecoder decoder(piecer);
   std::string buf(kBlock, '\0');
   for (;;) {
-    const ssize_t r = ::read(fd.get(), buf.data(), buf.size());
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Problem(item.name, std::string("a read error (") + std::strerror(errno) + ")");
+    std::size_t got = 0;
+    if (const int err = fs.Read(file.get(), buf.data(), buf.size(), got)) {
+      Problem(item.name, std::string("a read error (") + std::strerror(err) + ")");
       return false;
     }
+    const Int64 r = static_cast<Int64>(got);
     if (r > 0 && on_bytes) on_bytes(r);
     if (!decoder.Push(std::string_view(buf.data(), static_cast<std::size_t>(r)), r == 0)) {
       if (decoder.stopped()) return true;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_system.h"
 #include "platform/utf.h"
 
 namespace cv::tool {
@@ -142,10 +143,8 @@ void Note(const std::string& message) {
 }
 
 std::string ExeFolder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string p(buf, static_cast<std::size_t>(n));
+  std::string p;
+  if (FileSystem().ReadLink("/proc/self/exe", p) != 0 || p.empty()) return ".";
   const auto slash = p.rfind('/');
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
