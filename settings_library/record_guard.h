@@ -93,27 +93,27 @@ class TLockedRead {
 };
 }  // namespace record_guard_detail
 
-// Runs `read` -- which copies from the record and has no other effect, and
+// Runs `copy` -- which copies from the record and has no other effect, and
 // must stay safe whatever bytes it finds -- until what it copied is one state
 // of the record between whole writes, and returns its result.
 template <class F>
-auto ReadWhole(F&& read) -> decltype(read()) {
+auto ReadWhole(F&& copy) -> decltype(copy()) {
   namespace d = record_guard_detail;
   if (!d::Steady()) {
     for (int attempt = 0; attempt < d::kReadAttempts; ++attempt) {
       std::uint32_t s;
       if (!d::ReadBegin(s, attempt)) continue;
-      if constexpr (std::is_void_v<decltype(read())>) {
-        read();
+      if constexpr (std::is_void_v<decltype(copy())>) {
+        copy();
         if (d::ReadEnd(s)) return;
       } else {
-        auto v = read();
+        auto v = copy();
         if (d::ReadEnd(s)) return v;
       }
     }
   }
   d::TLockedRead lock;
-  return read();
+  return copy();
 }
 
 template <class T>
