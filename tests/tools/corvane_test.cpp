@@ -15,40 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/corvane_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TRun {
-  int status = -1;
-  std::string out;
-};
-
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
-
-std::string Corvane() { return Env("CV_BUILD_DIR", ".") + "/bin/corvane"; }
-
-TRun Sh(const std::string& command) {
-  TRun r;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using namespace corvane_test;
 
 class CorvaneTest : public ::testing::Test {
  protected:
