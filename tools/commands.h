@@ -13,6 +13,8 @@ using TArgList = std::vector<std::string>;
 int ConcordCommand(const TArgList& args);
 int WordlistCommand(const TArgList& args);
 int KeywordsCommand(const TArgList& args);
+int NgramsCommand(const TArgList& args);
+int ClustersCommand(const TArgList& args);
 int SettingsCommand(const TArgList& args);
 
 // The run with no arguments: a concordance of the licence texts.

@@ -24,6 +24,8 @@ constexpr char kHelp[] =
     "  concord WORDS [PATHS...]        key-word-in-context lines of WORDS\n"
     "  wordlist [PATHS...]             word frequencies\n"
     "  keywords STUDY REFERENCE        keywords of one word list against another\n"
+    "  ngrams [PATHS...]               word n-grams by frequency\n"
+    "  clusters WORDS [PATHS...]       the n-grams that hold WORDS\n"
     "  settings list|get|set|watch     the shared settings\n"
     "\n"
     "With no command, corvane prints a concordance of \"licen?e\" in the licence\n"
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     if (cmd == "concord") return ConcordCommand(rest);
     if (cmd == "wordlist") return WordlistCommand(rest);
     if (cmd == "keywords") return KeywordsCommand(rest);
+    if (cmd == "ngrams") return NgramsCommand(rest);
+    if (cmd == "clusters") return ClustersCommand(rest);
     if (cmd == "settings") return SettingsCommand(rest);
     throw UsageError("unknown command " + cmd + " (see corvane --help)");
   } catch (const TToolError& e) {

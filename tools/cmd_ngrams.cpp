@@ -1,0 +1,266 @@
+// corvane ngrams and corvane clusters: word n-grams of the texts.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "text/studies/word_frequency.h"
+#include "tools/commands.h"
+#include "tools/libraries.h"
+#include "tools/table_output.h"
+#include "tools/text_source.h"
+#include "tools/tool_support.h"
+
+namespace cv::tool {
+
+namespace {
+
+constexpr char kNgramsHelp[] =
+    "usage: corvane ngrams [PATHS...] [options]\n"
+    "\n"
+    "Counts the word n-grams (runs of N words in a row within one text) of\n"
+    "the text files under PATHS (default: the current folder).  Words are\n"
+    "cut as corvane wordlist cuts them (runs of letters and digits) and\n"
+    "n-grams that differ only in case are one.  Printed by frequency, then\n"
+    "by n-gram.\n"
+    "\n"
+    "  -n, --size N         words in an n-gram, 2 to 5 (default 2)\n"
+    "      --min-freq N     leave out n-grams met fewer times (default 1)\n"
+    "      --min-range N    leave out n-grams met in fewer texts (default 1)\n"
+    "      --top N          print the N most frequent (default 0: all)\n"
+    "      --format F       text (default), tsv, csv or jsonl\n"
+    "  -m, --mask MASKS     file-name masks (default *)\n"
+    "      --no-subfolders  do not walk into subfolders\n"
+    "      --no-zip         read zip archives as plain files (not their members)\n"
+    "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
+    "\n"
+    "Columns: ngram (its words separated by one space, as first met), freq\n"
+    "(times met), texts (number of texts it was met in).\n";
+
+constexpr char kClustersHelp[] =
+    "usage: corvane clusters WORDS [PATHS...] [options]\n"
+    "\n"
+    "The word n-grams that hold one of WORDS: as corvane ngrams, keeping only\n"
+    "the n-grams with a search word at the place given.  WORDS are separated\n"
+    "by ';'; '*' stands for any run of letters and '?' for one; case does not\n"
+    "count.\n"
+    "\n"
+    "  -p, --position P     any (default), or the place 1..N of the search word\n"
+    "  and the options of corvane ngrams (-n, --min-freq, --min-range, --top,\n"
+    "  --format and the choice of files).\n"
+    "\n"
+    "Columns: ngram, freq, texts, as for corvane ngrams.\n";
+
+const std::vector<TOptionSpec> kOptions = {{"--size", "-n", true},      {"--min-freq", nullptr, true},
+                                           {"--min-range", nullptr, true}, {"--top", nullptr, true},
+                                           {"--format", nullptr, true},  {"--position", "-p", true},
+                                           {"--mask", "-m", true},       {"--no-subfolders", nullptr, false},
+                                           {"--no-zip", nullptr, false}, {"--member-limit", nullptr, true},
+                                           {"--help", "-h", false}};
+
+// A search word, folded, with its wildcards.
+bool Matches(std::u16string_view pat, std::u16string_view word) {
+  // Iterative wildcard match with one back-track point for '*'.
+  std::size_t p = 0, w = 0, star = std::u16string_view::npos, mark = 0;
+  while (w < word.size()) {
+    if (p < pat.size() && (pat[p] == u'?' || pat[p] == word[w])) {
+      ++p;
+      ++w;
+    } else if (p < pat.size() && pat[p] == u'*') {
+      star = p++;
+      mark = w;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      w = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == u'*') ++p;
+  return p == pat.size();
+}
+
+struct TNgramSettings {
+  std::size_t n = 2;
+  std::vector<string> search;  // folded; empty: every n-gram
+  std::size_t position = 0;    // 1..n, or 0 for any
+};
+
+// Cuts the words of a text fed in pieces and counts its n-grams.
+class TNgramCounter {
+ public:
+  explicit TNgramCounter(const TNgramSettings& s) : s_(s), window_(s.n), folded_(s.n) {}
+
+  void Piece(std::u16string_view text, bool last) {
+    for (char16_t c : text) {
+      if (IsWordUnit(c)) {
+        word_ += c;
+      } else if (!word_.empty()) {
+        Word();
+      }
+    }
+    if (last && !word_.empty()) Word();
+  }
+  // The next text: no n-gram runs across texts.
+  void NextText() {
+    word_.clear();
+    seen_ = 0;
+    counter_.NextText();
+  }
+  TWordFrequencyCounter& Counter() { return counter_; }
+  Int64 Words() const { return words_; }
+
+ private:
+  void Word() {
+    ++words_;
+    const std::size_t n = s_.n;
+    // The window holds the last n words, the oldest first.
+    std::rotate(window_.begin(), window_.begin() + 1, window_.end());
+    window_.back().swap(word_);
+    word_.clear();
+    if (!s_.search.empty()) {
+      std::rotate(folded_.begin(), folded_.begin() + 1, folded_.end());
+      string& f = folded_.back();
+      f = window_.back();
+      for (char16_t& c : f) c = FoldedUnit(c);
+    }
+    if (++seen_ < n) return;
+    if (!s_.search.empty() && !Wanted()) return;
+    gram_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i) gram_ += u' ';
+      gram_ += window_[i];
+    }
+    counter_.AddWord(gram_);
+  }
+
+  bool Wanted() const {
+    const auto hit = [&](const string& w) {
+      for (const string& p : s_.search)
+        if (Matches(p, w)) return true;
+      return false;
+    };
+    if (s_.position > 0) return hit(folded_[s_.position - 1]);
+    for (const string& w : folded_)
+      if (hit(w)) return true;
+    return false;
+  }
+
+  const TNgramSettings& s_;
+  std::vector<string> window_;
+  std::vector<string> folded_;
+  string word_;
+  string gram_;
+  std::size_t seen_ = 0;
+  Int64 words_ = 0;
+  TWordFrequencyCounter counter_;
+};
+
+// Frequency first, then the folded n-gram by code unit.
+void SortEntries(std::vector<TWordCount>& e) {
+  struct TKey {
+    Int64 freq;
+    string key;
+    std::size_t at;
+  };
+  std::vector<TKey> keys(e.size());
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    keys[i] = {e[i].freq, e[i].word, i};
+    for (char16_t& c : keys[i].key) c = FoldedUnit(c);
+  }
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    if (a.freq != b.freq) return a.freq > b.freq;
+    return a.key < b.key;
+  });
+  std::vector<TWordCount> sorted;
+  sorted.reserve(e.size());
+  for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
+  e.swap(sorted);
+}
+
+std::string Number(long long v) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, r.ptr);
+}
+
+int Run(const std::string& command, const TArgList& argv, bool clusters) {
+  const TArgs args(argv, kOptions);
+  if (args.Has("--help")) {
+    std::fputs(clusters ? kClustersHelp : kNgramsHelp, stdout);
+    return 0;
+  }
+  TNgramSettings s;
+  s.n = static_cast<std::size_t>(args.Number("--size", 2, 2, 5));
+  const Int64 min_freq = args.Number("--min-freq", 1, 1, 0x7FFFFFFFFFFFFFFF);
+  const long long min_range = args.Number("--min-range", 1, 1, 2147483647);
+  const long long top = args.Number("--top", 0, 0, 2147483647);
+  const TTableFormat format = TableFormatFromArgs(args);
+  std::vector<std::string> paths = args.Positional();
+  if (clusters) {
+    if (paths.empty()) throw UsageError("clusters needs the words to find (see corvane clusters --help)");
+    const string words = U16(paths.front());
+    paths.erase(paths.begin());
+    std::size_t from = 0;
+    while (from <= words.size()) {
+      std::size_t to = words.find(u';', from);
+      if (to == string::npos) to = words.size();
+      string w = words.substr(from, to - from);
+      while (!w.empty() && w.front() == u' ') w.erase(w.begin());
+      while (!w.empty() && w.back() == u' ') w.pop_back();
+      for (char16_t& c : w) c = FoldedUnit(c);
+      if (!w.empty()) s.search.push_back(std::move(w));
+      from = to + 1;
+    }
+    if (s.search.empty()) throw UsageError("clusters needs at least one word to find");
+    const std::string pos = args.Value("--position", "any");
+    if (pos != "any") s.position = static_cast<std::size_t>(args.Number("--position", 0, 1, static_cast<long long>(s.n)));
+  } else if (args.Has("--position")) {
+    throw UsageError("--position belongs to corvane clusters");
+  }
+  if (paths.empty()) paths.push_back(".");
+
+  TTextSource source(SourceOptionsFromArgs(args));
+  TCairn cairn;
+  source.Choose(paths);
+  const Int64 total = source.TotalBytes();
+  Int64 done = 0;
+  TNgramCounter counter(s);
+  TProgressBar bar(&cairn);
+  source.on_bytes = [&](Int64 b) { done += b; };
+  for (std::size_t i = 0; i < source.Items().size(); ++i) {
+    source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
+      counter.Piece(piece.substr(fresh), last);
+      bar.Update(done, total, counter.Words());
+      return piece.size();
+    });
+    counter.NextText();
+  }
+  bar.Finish();
+
+  std::vector<TWordCount> entries = counter.Counter().Entries();
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const TWordCount& e) { return e.freq < min_freq || e.texts < min_range; }),
+                entries.end());
+  SortEntries(entries);
+  if (top > 0 && entries.size() > static_cast<std::size_t>(top)) entries.resize(static_cast<std::size_t>(top));
+
+  TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, command, argv);
+  std::vector<std::string> row(3);
+  for (const TWordCount& e : entries) {
+    row[0] = U8(e.word);
+    row[1] = Number(e.freq);
+    row[2] = Number(e.texts);
+    out.Row(row);
+  }
+  out.Finish();
+  return source.Skipped() > 0 ? kExitSkipped : kExitOk;
+}
+
+}  // namespace
+
+int NgramsCommand(const TArgList& args) { return Run("ngrams", args, false); }
+int ClustersCommand(const TArgList& args) { return Run("clusters", args, true); }
+
+}  // namespace cv::tool

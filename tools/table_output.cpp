@@ -1,0 +1,251 @@
+#include "tools/table_output.h"
+
+#include <algorithm>
+
+#include "tools/tool_support.h"
+
+namespace cv::tool {
+
+namespace {
+
+// The command line for the first line: each argument shown (controls
+// escaped) and put in single quotes when the shell would split or expand it.
+std::string CommandLine(const std::string& command, const std::vector<std::string>& args) {
+  std::string line = "corvane " + command;
+  for (const std::string& a : args) {
+    const std::string shown = ShownName(a);
+    const bool plain = !shown.empty() && shown.find_first_of(" \t'\"\\$`*?[]{}()<>|&;#~!") == std::string::npos;
+    line += ' ';
+    if (plain) {
+      line += shown;
+      continue;
+    }
+    line += '\'';
+    for (char c : shown) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += '\'';
+  }
+  return line;
+}
+
+// Code points of well-formed UTF-8 (the shown text always is).
+std::size_t Width(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+std::size_t SequenceAt(const std::string& s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  const std::size_t left = s.size() - i;
+  const auto cont = [&](std::size_t k) { return (b(i + k) & 0xC0) == 0x80; };
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (left < 3 || !cont(1) || !cont(2)) return 0;
+    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
+    if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+    if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TTableFormat TableFormatFromArgs(const TArgs& args, TTableFormat fallback) {
+  if (!args.Has("--format")) return fallback;
+  const std::string v = args.Value("--format");
+  if (v == "text") return TTableFormat::kText;
+  if (v == "tsv") return TTableFormat::kTsv;
+  if (v == "csv") return TTableFormat::kCsv;
+  if (v == "jsonl") return TTableFormat::kJsonl;
+  throw UsageError("--format takes text, tsv, csv or jsonl, not \"" + ShownName(v) + "\"");
+}
+
+std::string CsvCell(const std::string& utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+std::string TsvCell(const std::string& utf8) {
+  if (utf8.find_first_of("\t\r\n\\") == std::string::npos) return utf8;
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t n = SequenceAt(utf8, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (n == 1) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20 || c == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+    } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+      // The C1 controls.
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(utf8[i + 1]));
+      out += esc;
+    } else {
+      out.append(utf8, i, n);
+    }
+    i += n;
+  }
+  return out + '"';
+}
+
+TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
+                           const std::string& command, const std::vector<std::string>& args)
+    : out_(out), format_(format), columns_(std::move(columns)) {
+  const std::string line = CommandLine(command, args);
+  if (format_ == TTableFormat::kJsonl) {
+    buf_ += "{\"command\":" + JsonString(line) + ",\"args\":[";
+    for (std::size_t i = 0; i < args.size(); ++i) buf_ += (i ? "," : "") + JsonString(args[i]);
+    buf_ += "],\"columns\":[";
+    for (std::size_t i = 0; i < columns_.size(); ++i) buf_ += (i ? "," : "") + JsonString(columns_[i].name);
+    buf_ += "]}\n";
+    return;
+  }
+  const char* eol = format_ == TTableFormat::kCsv ? "\r\n" : "\n";
+  buf_ += "# " + line + eol;
+  if (format_ == TTableFormat::kText) {
+    std::vector<std::string> names;
+    for (const auto& c : columns_) {
+      std::string upper = c.name;
+      for (char& ch : upper) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+      names.push_back(upper);
+    }
+    held_.push_back(std::move(names));
+    return;
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (i) buf_ += format_ == TTableFormat::kCsv ? ',' : '\t';
+    buf_ += format_ == TTableFormat::kCsv ? CsvCell(columns_[i].name) : TsvCell(columns_[i].name);
+  }
+  buf_ += eol;
+}
+
+TTableWriter::~TTableWriter() {
+  if (!finished_) Flush(true);
+}
+
+void TTableWriter::Row(const std::vector<std::string>& cells) {
+  static const std::string kEmpty;
+  const auto cell = [&](std::size_t i) -> const std::string& { return i < cells.size() ? cells[i] : kEmpty; };
+  switch (format_) {
+    case TTableFormat::kText: {
+      std::vector<std::string> shown;
+      shown.reserve(columns_.size());
+      for (std::size_t i = 0; i < columns_.size(); ++i) shown.push_back(ShownName(cell(i)));
+      held_.push_back(std::move(shown));
+      return;
+    }
+    case TTableFormat::kTsv:
+    case TTableFormat::kCsv: {
+      const bool csv = format_ == TTableFormat::kCsv;
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i) buf_ += csv ? ',' : '\t';
+        buf_ += csv ? CsvCell(cell(i)) : TsvCell(cell(i));
+      }
+      buf_ += csv ? "\r\n" : "\n";
+      break;
+    }
+    case TTableFormat::kJsonl: {
+      buf_ += '{';
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i) buf_ += ',';
+        buf_ += JsonString(columns_[i].name);
+        buf_ += ':';
+        // A number column holds what the command formatted as a number;
+        // anything else (an empty cell) is written as null.
+        const std::string& v = cell(i);
+        const bool numeric = columns_[i].number && !v.empty() &&
+                             v.find_first_not_of("0123456789.-+eE") == std::string::npos &&
+                             (v[0] == '-' || (v[0] >= '0' && v[0] <= '9'));
+        if (columns_[i].number)
+          buf_ += numeric ? v : "null";
+        else
+          buf_ += JsonString(v);
+      }
+      buf_ += "}\n";
+      break;
+    }
+  }
+  if (buf_.size() > (1 << 20)) Flush(false);
+}
+
+void TTableWriter::Flush(bool all) {
+  if (all && format_ == TTableFormat::kText && !held_.empty()) {
+    std::vector<std::size_t> widths(columns_.size(), 0);
+    for (const auto& r : held_)
+      for (std::size_t i = 0; i < r.size(); ++i) widths[i] = std::max(widths[i], Width(r[i]));
+    for (const auto& r : held_) {
+      std::string line;
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        const std::size_t pad = widths[i] - Width(r[i]);
+        const bool last = i + 1 == r.size();
+        if (i) line += "  ";
+        if (columns_[i].number) line.append(pad, ' ');
+        line += r[i];
+        if (!columns_[i].number && !last) line.append(pad, ' ');
+      }
+      buf_ += line;
+      buf_ += '\n';
+      if (buf_.size() > (1 << 20)) {
+        std::fwrite(buf_.data(), 1, buf_.size(), out_);
+        buf_.clear();
+      }
+    }
+    held_.clear();
+  }
+  std::fwrite(buf_.data(), 1, buf_.size(), out_);
+  buf_.clear();
+}
+
+void TTableWriter::Finish() {
+  Flush(true);
+  std::fflush(out_);
+  finished_ = true;
+}
+
+}  // namespace cv::tool
