@@ -13,7 +13,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   # oracles and peers used by the tests
-  file zip unzip icu-devtools python3-scipy fp-compiler
+  file zip unzip icu-devtools python3-scipy python3-nltk fp-compiler
   # text shaping, icon and font oracles of the painting tests
   libharfbuzz-bin icoutils fontconfig
   # the browser that opens corvane's concordance page in a test

@@ -1,0 +1,228 @@
+// corvane dispersion: how evenly the search words spread over the texts and
+// over equal parts of the corpus.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/nls.h"
+#include "stats/maths_routines.h"
+#include "tools/commands.h"
+#include "tools/concord_matcher.h"
+#include "tools/libraries.h"
+#include "tools/node_scan.h"
+#include "tools/text_source.h"
+#include "tools/tool_support.h"
+
+namespace cv::tool {
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: corvane dispersion WORDS [PATHS...] [options]\n"
+    "\n"
+    "How evenly the hits of WORDS spread over the text files under PATHS\n"
+    "(default: the current folder), taken text by text and in --parts equal\n"
+    "parts of the running words (counted as corvane wordlist counts them).\n"
+    "For each division: Juilland's D (of the hits per word of each text, or\n"
+    "of the hits of each part), Carroll's D2 (of the hits of each text or\n"
+    "part) and Gries' DP = 0.5 x the sum over texts or parts of |hit share -\n"
+    "size share| (0: spread as the sizes are; towards 1: all in one place).\n"
+    "The hits and words of each text and part follow.\n"
+    "\n"
+    "      --parts N      equal parts of the corpus (default 10)\n"
+    "      --tsv          tab-separated rows with full precision: level (text,\n"
+    "                     part, texts, parts), name, tokens, hits, D, D2, DP\n"
+    "  -m, --mask MASKS   file-name masks (default *)\n"
+    "      --no-subfolders  do not walk into subfolders\n"
+    "      --no-zip       read zip archives as plain files (not their members)\n"
+    "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
+    "\n"
+    "A measure that cannot be computed (no hits, no words) is shown as \"-\".\n";
+
+struct TDivision {
+  std::string name;
+  Int64 tokens = 0;
+  Int64 hits = 0;
+};
+
+struct TSpread {
+  double d = std::numeric_limits<double>::quiet_NaN();
+  double d2 = std::numeric_limits<double>::quiet_NaN();
+  double dp = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Gries' DP of hits over divisions of the given sizes; NaN without hits or
+// words.
+double DeviationOfProportions(const std::vector<TDivision>& parts, Int64 tokens, Int64 hits) {
+  if (hits <= 0 || tokens <= 0) return std::numeric_limits<double>::quiet_NaN();
+  double sum = 0;
+  for (const TDivision& p : parts)
+    sum += std::fabs(static_cast<double>(p.hits) / static_cast<double>(hits) -
+                     static_cast<double>(p.tokens) / static_cast<double>(tokens));
+  return 0.5 * sum;
+}
+
+// D from the runtime over the rates (hits per word, or counts when the
+// divisions are equal), D2 from the runtime over the counts, DP.
+TSpread SpreadOf(const std::vector<TDivision>& parts, Int64 tokens, Int64 hits, bool rates) {
+  TSpread s;
+  std::vector<double> values;
+  std::vector<Integer> counts;
+  for (const TDivision& p : parts) {
+    values.push_back(rates ? (p.tokens > 0 ? static_cast<double>(p.hits) / static_cast<double>(p.tokens) : 0.0)
+                           : static_cast<double>(p.hits));
+    counts.push_back(static_cast<Integer>(std::min<Int64>(p.hits, std::numeric_limits<Integer>::max())));
+  }
+  if (hits > 0) {
+    try {
+      s.d = DispersionValue(values);
+    } catch (const std::exception&) {
+    }
+    try {
+      s.d2 = RelativeEntropy(counts);
+    } catch (const std::exception&) {
+    }
+  }
+  s.dp = DeviationOfProportions(parts, tokens, hits);
+  return s;
+}
+
+void AppendValue(std::string& out, double v, const char* format) {
+  char cell[48];
+  if (std::isnan(v))
+    std::snprintf(cell, sizeof cell, "%s", "-");
+  else
+    std::snprintf(cell, sizeof cell, format, v);
+  out += cell;
+}
+
+}  // namespace
+
+int DispersionCommand(const TArgList& argv) {
+  const TArgs args(argv, {{"--parts", nullptr, true},
+                          {"--tsv", nullptr, false},
+                          {"--mask", "-m", true},
+                          {"--no-subfolders", nullptr, false},
+                          {"--no-zip", nullptr, false},
+                          {"--member-limit", nullptr, true},
+                          {"--help", "-h", false}});
+  if (args.Has("--help")) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  if (args.Positional().empty()) throw UsageError("dispersion needs the words to find (see --help)");
+  if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
+  const Int64 part_count = args.Number("--parts", 10, 1, 1000000);
+  const bool tsv = args.Has("--tsv");
+
+  TCairn cairn;
+  TMatchOptions mo;
+  mo.typed = U16(args.Positional()[0]);
+  TConcordMatcher matcher(mo, GetUserDefaultLCID());
+  TTextSource source(SourceOptionsFromArgs(args));
+  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
+  if (paths.empty()) paths.push_back(".");
+  source.Choose(paths);
+
+  std::vector<TDivision> texts;
+  std::vector<Int64> at;  // the first word of each hit
+  Int64 text_first = 0;
+  TNodeScanCallbacks on;
+  on.text_begin = [&](std::size_t i) { texts.push_back({source.Items()[i].name, 0, 0}); };
+  on.hit = [&](Int64 first, Int64) {
+    at.push_back(first);
+    ++texts.back().hits;
+  };
+  on.text_end = [&](std::size_t, Int64 words) {
+    texts.back().tokens = words - text_first;
+    text_first = words;
+  };
+  TProgressBar bar(&cairn);
+  const Int64 tokens = ScanNodes(source, matcher, on, &bar);
+  const Int64 hits = static_cast<Int64>(at.size());
+
+  // Equal parts of the running words: part p holds [p N / P, (p + 1) N / P).
+  std::vector<TDivision> parts(static_cast<std::size_t>(part_count));
+  for (Int64 p = 0; p < part_count; ++p) {
+    parts[static_cast<std::size_t>(p)].name = std::to_string(p + 1);
+    const auto bound = [&](Int64 q) {
+      return static_cast<Int64>(static_cast<unsigned __int128>(q) * static_cast<unsigned __int128>(tokens) /
+                                static_cast<unsigned __int128>(part_count));
+    };
+    parts[static_cast<std::size_t>(p)].tokens = bound(p + 1) - bound(p);
+  }
+  for (Int64 a : at) {
+    // The part whose range holds word a (a hit at the very end counts in the last).
+    Int64 p = tokens > 0 ? static_cast<Int64>(static_cast<unsigned __int128>(a) * part_count / tokens) : 0;
+    p = std::min(p, part_count - 1);
+    while (p > 0 && static_cast<unsigned __int128>(p) * tokens / part_count > static_cast<unsigned __int128>(a)) --p;
+    while (p + 1 < part_count &&
+           static_cast<unsigned __int128>(p + 1) * tokens / part_count <= static_cast<unsigned __int128>(a))
+      ++p;
+    ++parts[static_cast<std::size_t>(p)].hits;
+  }
+  const TSpread over_texts = SpreadOf(texts, tokens, hits, true);
+  const TSpread over_parts = SpreadOf(parts, tokens, hits, false);
+
+  std::string out;
+  char line[256];
+  if (tsv) {
+    out += "level\tname\ttokens\thits\tjuilland_d\tcarroll_d2\tgries_dp\n";
+    auto row = [&](const char* level, const std::string& name, Int64 t, Int64 h, const TSpread* s) {
+      out += level;
+      out += '\t';
+      out += ShownName(name);
+      std::snprintf(line, sizeof line, "\t%lld\t%lld", static_cast<long long>(t), static_cast<long long>(h));
+      out += line;
+      for (double v : {s ? s->d : NAN, s ? s->d2 : NAN, s ? s->dp : NAN}) {
+        out += '\t';
+        AppendValue(out, v, "%.17g");
+      }
+      out += '\n';
+    };
+    row("texts", "*", tokens, hits, &over_texts);
+    row("parts", "*", tokens, hits, &over_parts);
+    for (const TDivision& t : texts) row("text", t.name, t.tokens, t.hits, nullptr);
+    for (const TDivision& p : parts) row("part", p.name, p.tokens, p.hits, nullptr);
+  } else {
+    std::snprintf(line, sizeof line, "Dispersion of %s: %lld hits, %lld tokens, %zu texts, %lld parts\n\n",
+                  Shown(mo.typed).c_str(), static_cast<long long>(hits), static_cast<long long>(tokens),
+                  texts.size(), static_cast<long long>(part_count));
+    out += line;
+    out += "  OVER              D        D2        DP\n";
+    for (const auto& [label, s] : {std::pair{"texts", &over_texts}, std::pair{"parts", &over_parts}}) {
+      std::snprintf(line, sizeof line, "  %-8s", label);
+      out += line;
+      for (double v : {s->d, s->d2, s->dp}) {
+        if (std::isnan(v))
+          out += "         -";
+        else
+          AppendValue(out, v, " %9.4f");
+      }
+      out += '\n';
+    }
+    auto table = [&](const char* title, const std::vector<TDivision>& list) {
+      out += '\n';
+      std::snprintf(line, sizeof line, "  %-40s %10s %8s %12s\n", title, "TOKENS", "HITS", "PER.MILLION");
+      out += line;
+      for (const TDivision& d : list) {
+        out += "  ";
+        const std::string name = ShownName(d.name);
+        out += name;
+        out.append(name.size() < 40 ? 40 - name.size() : 0, ' ');
+        const double pm = d.tokens > 0 ? 1e6 * static_cast<double>(d.hits) / static_cast<double>(d.tokens) : 0;
+        std::snprintf(line, sizeof line, " %10lld %8lld %12.2f\n", static_cast<long long>(d.tokens),
+                      static_cast<long long>(d.hits), pm);
+        out += line;
+      }
+    };
+    table("TEXT", texts);
+    table("PART", parts);
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  return source.Skipped() > 0 ? kExitSkipped : kExitOk;
+}
+
+}  // namespace cv::tool

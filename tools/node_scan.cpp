@@ -1,0 +1,91 @@
+// Walking the running words and the hits of the search words.
+#include "tools/node_scan.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "text/studies/word_frequency.h"
+
+namespace cv::tool {
+
+namespace {
+
+// Units kept back at the end of a piece, so that a hit (a phrase) starting
+// before the cut lies wholly within the piece.
+constexpr std::size_t kTailUnits = 1024;
+
+// Where the words of a piece are finished with: a word boundary at least
+// kTailUnits before its end; at most `fresh` when there is none.
+std::size_t WordEnd(std::u16string_view text, std::size_t fresh) {
+  if (text.size() - fresh <= kTailUnits) return fresh;
+  std::size_t t = text.size() - kTailUnits;
+  while (t > fresh && IsWordUnit(text[t - 1])) --t;
+  return t;
+}
+
+// The number of words in s, at least one.
+Int64 WordsIn(std::u16string_view s) {
+  Int64 n = 0;
+  bool in = false;
+  for (char16_t c : s) {
+    const bool w = IsWordUnit(c);
+    if (w && !in) ++n;
+    in = w;
+  }
+  return std::max<Int64>(n, 1);
+}
+
+}  // namespace
+
+Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar) {
+  const Int64 total_bytes = source.TotalBytes();
+  Int64 bytes_done = 0;
+  source.on_bytes = [&](Int64 b) {
+    bytes_done += b;
+    if (bar) bar->Update(bytes_done, total_bytes, matcher.RunningWords());
+  };
+  Int64 words = 0;
+  const std::vector<bool> skip(matcher.Words().size(), false);
+  std::vector<TPieceHit> hits;
+  std::vector<std::size_t> ends;  // end of each word of the piece
+  TPieceShape shape;
+  shape.back = 64;
+  for (std::size_t i = 0; i < source.Items().size(); ++i) {
+    bool begun = false;
+    source.Read(i, shape, [&](std::u16string_view text, Int64, std::size_t fresh, bool last) {
+      if (!begun) {
+        begun = true;
+        if (on.text_begin) on.text_begin(i);
+      }
+      const std::size_t end = last ? text.size() : WordEnd(text, fresh);
+      if (end <= fresh) return fresh;
+      // The words of [fresh, end), then the hits starting there placed on them.
+      const Int64 first_word = words;
+      ends.clear();
+      std::size_t p = fresh;
+      while (p < end) {
+        while (p < end && !IsWordUnit(text[p])) ++p;
+        if (p == end) break;
+        const std::size_t s = p;
+        while (p < end && IsWordUnit(text[p])) ++p;
+        ends.push_back(p);
+        if (on.word) on.word(words, text.substr(s, p - s));
+        ++words;
+      }
+      hits.clear();
+      matcher.Find(text, fresh, end, skip, hits);
+      for (const TPieceHit& h : hits) {
+        const auto a = static_cast<std::size_t>(h.pos);
+        const auto k = std::upper_bound(ends.begin(), ends.end(), a) - ends.begin();
+        const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)));
+        if (on.hit) on.hit(first_word + k, WordsIn(text.substr(a, e - a)));
+      }
+      return end;
+    });
+    if (begun && on.text_end) on.text_end(i, words);
+  }
+  if (bar) bar->Finish();
+  return words;
+}
+
+}  // namespace cv::tool

@@ -1,0 +1,38 @@
+// Walking the words of the chosen texts together with the hits of the
+// search words, for the commands that measure where the search words fall
+// among the running words (collocates, dispersion).
+//
+// Words are counted as the word list counts them: maximal runs of letters
+// and digits (text/studies/word_frequency.h).  Each hit of the matcher is
+// placed on the running words: it starts at the first word that ends after
+// its start and covers as many words as it holds (at least one).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/types.h"
+#include "tools/concord_matcher.h"
+#include "tools/libraries.h"
+#include "tools/text_source.h"
+
+namespace cv::tool {
+
+struct TNodeScanCallbacks {
+  // A text starts (its index in the source's items).
+  std::function<void(std::size_t item)> text_begin;
+  // The next running word, with index `at` counted over all texts.  Null
+  // when the words themselves are not wanted.
+  std::function<void(Int64 at, std::u16string_view word)> word;
+  // A hit covering the words [first, first + words).  Hits come in text
+  // order, each after the words before its first word.
+  std::function<void(Int64 first, Int64 words)> hit;
+  // The text ended after `words` running words in all (over all texts).
+  std::function<void(std::size_t item, Int64 words)> text_end;
+};
+
+// Reads every text of source; returns the running words in all.  Texts
+// passed over before any of them was read get no text_begin / text_end.
+Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar);
+
+}  // namespace cv::tool
