@@ -147,7 +147,15 @@ TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTab
     return;
   }
   const char* eol = format_ == TTableFormat::kCsv ? "\r\n" : "\n";
-  buf_ += "# " + line + eol;
+  if (format_ == TTableFormat::kText) {
+    buf_ += "# " + line + eol;
+  } else {
+    // A reader of CSV or TSV takes the comment line for a row: with no
+    // quote in it, that row can never run on into the lines below.
+    buf_ += "# ";
+    for (char c : line) buf_ += c == '"' ? std::string("\\x22") : std::string(1, c);
+    buf_ += eol;
+  }
   if (format_ == TTableFormat::kText) {
     std::vector<std::string> names;
     for (const auto& c : columns_) {

@@ -1,10 +1,11 @@
 // Rows of results in the formats a user can ask for with --format:
 //   text   columns aligned for the terminal (numbers to the right), after a
 //          first comment line "# corvane COMMAND ARGS..."
-//   tsv    the comment line, a line of column names, then one line per row,
-//          cells separated by TAB; a TAB, line end or backslash in a cell is
-//          written as \t, \n, \r or a doubled backslash
-//   csv    the comment line, the column names, then the rows (RFC 4180:
+//   tsv    the comment line (a quote in it written as \x22), a line of
+//          column names, then one line per row, cells separated by TAB;
+//          a TAB, line end or backslash in a cell is written as \t, \n,
+//          \r or a doubled backslash
+//   csv    the comment line (as for tsv), the column names, then the rows (RFC 4180:
 //          a cell holding a comma, quote or line end is quoted, quotes
 //          doubled; lines end in CR LF)
 //   jsonl  a header record {"command": ..., "args": [...], "columns": [...]}
