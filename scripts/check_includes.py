@@ -67,6 +67,7 @@ def main():
     modules = {}        # name -> {'dir', 'deps', 'pack'}
     folder_owner = {}   # folder -> module name
     programs = []       # (folder, sources, libs)
+    object_libraries = {}  # add_library(NAME OBJECT ...) -> its folder
 
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS]
@@ -97,6 +98,9 @@ def main():
             links.setdefault(toks[0], []).extend(t for t in toks[1:] if t not in MODULE_KEYWORDS)
         for toks in list(calls(text, 'cv_test')) + list(calls(text, 'cv_fuzzer')):
             programs.append((rel, section(toks, 'SOURCES'), section(toks, 'LIBS')))
+        for toks in calls(text, 'add_library'):
+            if len(toks) > 1 and toks[1] == 'OBJECT':
+                object_libraries[toks[0]] = rel
         for toks in calls(text, 'add_executable'):
             programs.append((rel, [t for t in toks[1:] if t not in MODULE_KEYWORDS], links.get(toks[0], [])))
 
@@ -152,6 +156,9 @@ def main():
         for s in sources:  # a program that compiles a folder's sources may use its headers
             if s.startswith('${PROJECT_SOURCE_DIR}/'):
                 allowed.add(os.path.dirname(s[len('${PROJECT_SOURCE_DIR}/'):]))
+            m = re.fullmatch(r'\$<TARGET_OBJECTS:([^>]+)>', s)
+            if m and m.group(1) in object_libraries:  # ... and so may one that links its objects
+                allowed.add(object_libraries[m.group(1)])
         for s in sources:
             if '$' in s or not s.endswith(SOURCE_EXT):
                 continue
