@@ -147,7 +147,8 @@ int CollocatesCommand(const TArgList& argv) {
   };
   // Counts the spans of the pending nodes whose right span is complete at
   // `words` running words (all of them at the end of a text), then lets go
-  // of the words no span needs any more.
+  // of the words no span needs any more.  Called only when no hit before
+  // `words` is still to come.
   auto settle = [&](Int64 words, bool text_ended) {
     std::size_t done = 0;
     for (; done < pending.size(); ++done) {
@@ -182,8 +183,10 @@ int CollocatesCommand(const TArgList& argv) {
     ++freq[it->second];
     window.push_back(it->second);
     words_now = at + 1;
-    if (!pending.empty() && (words_now & 1023) == 0) settle(words_now, false);
   };
+  // Hits come after the words of their piece, so the window is trimmed only
+  // once a piece's hits are all in.
+  on.piece_end = [&](Int64 words) { settle(words, false); };
   on.hit = [&](Int64 first, Int64 words) {
     ++nodes;
     pending.push_back({first, words});

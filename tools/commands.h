@@ -16,6 +16,8 @@ int KeywordsCommand(const TArgList& args);
 int NgramsCommand(const TArgList& args);
 int ClustersCommand(const TArgList& args);
 int SettingsCommand(const TArgList& args);
+int CollocatesCommand(const TArgList& args);
+int DispersionCommand(const TArgList& args);
 
 // The run with no arguments: a concordance of the licence texts.
 int DefaultRun();

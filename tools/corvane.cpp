@@ -26,6 +26,8 @@ constexpr char kHelp[] =
     "  keywords STUDY REFERENCE        keywords of one word list against another\n"
     "  ngrams [PATHS...]               word n-grams by frequency\n"
     "  clusters WORDS [PATHS...]       the n-grams that hold WORDS\n"
+    "  collocates WORDS [PATHS...]     the words near WORDS, with association scores\n"
+    "  dispersion WORDS [PATHS...]     how evenly WORDS spread over the texts\n"
     "  settings list|get|set|watch     the shared settings\n"
     "\n"
     "With no command, corvane prints a concordance of \"licen?e\" in the licence\n"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     if (cmd == "ngrams") return NgramsCommand(rest);
     if (cmd == "clusters") return ClustersCommand(rest);
     if (cmd == "settings") return SettingsCommand(rest);
+    if (cmd == "collocates") return CollocatesCommand(rest);
+    if (cmd == "dispersion") return DispersionCommand(rest);
     throw UsageError("unknown command " + cmd + " (see corvane --help)");
   } catch (const TToolError& e) {
     std::fflush(stdout);

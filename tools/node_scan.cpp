@@ -80,6 +80,7 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
         const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)));
         if (on.hit) on.hit(first_word + k, WordsIn(text.substr(a, e - a)));
       }
+      if (on.piece_end) on.piece_end(words);
       return end;
     });
     if (begun && on.text_end) on.text_end(i, words);

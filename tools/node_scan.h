@@ -27,6 +27,9 @@ struct TNodeScanCallbacks {
   // A hit covering the words [first, first + words).  Hits come in text
   // order, each after the words before its first word.
   std::function<void(Int64 first, Int64 words)> hit;
+  // Every word and hit before running word `words` has been given: no later
+  // hit starts before it.
+  std::function<void(Int64 words)> piece_end;
   // The text ended after `words` running words in all (over all texts).
   std::function<void(std::size_t item, Int64 words)> text_end;
 };

@@ -1,0 +1,195 @@
+// corvane collocates and corvane dispersion: the spans counted on texts
+// built so that the counts are known, the scores against NLTK's bigram
+// measures, and Gries' DP against a direct computation, on the licence
+// texts.
+#include <cmath>
+#include <map>
+
+#include "tests/tools/corvane_run.h"
+
+namespace {
+
+using namespace corvane_test;
+
+class CorvaneAnalysesTest : public TCorvaneFolder {};
+
+const std::string kLicences = "/usr/share/common-licenses";
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const auto tab = line.find('\t', from);
+    out.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return out;
+    from = tab + 1;
+  }
+}
+
+std::string Folded(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// collocate -> observed count, from `corvane collocates ... --tsv`.
+std::map<std::string, long long> Observed(const TRun& r) {
+  std::map<std::string, long long> out;
+  const auto lines = Lines(r.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto c = Cells(lines[i]);
+    if (c.size() >= 2) out[Folded(c[0])] = std::stoll(c[1]);
+  }
+  return out;
+}
+
+bool Near(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::max(std::fabs(a), std::fabs(b)); }
+
+TEST_F(CorvaneAnalysesTest, SpansCountTheWordsAroundEachNode) {
+  Write("one.txt", "a b X c d X e");
+  Write("two.txt", "f X g");
+  struct {
+    const char* files;
+    int left, right;
+    std::map<std::string, long long> want;
+  } cases[] = {
+      {"one.txt", 1, 1, {{"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+      {"one.txt", 0, 1, {{"c", 1}, {"e", 1}}},
+      {"one.txt", 2, 0, {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}}},
+      // Overlapping spans see the other node and count shared words twice.
+      {"one.txt", 3, 3, {{"a", 1}, {"b", 1}, {"c", 2}, {"d", 2}, {"e", 1}, {"x", 2}}},
+      // Spans stop at the end of a text.
+      {"one.txt two.txt", 2, 2, {{"a", 1}, {"b", 1}, {"c", 2}, {"d", 2}, {"e", 1}, {"f", 1}, {"g", 1}}},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run("collocates x " + std::string(c.files) + " --tsv -n 0 --left " + std::to_string(c.left) +
+                       " --right " + std::to_string(c.right));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Observed(r), c.want) << c.files << " " << c.left << "/" << c.right;
+  }
+  // A phrase node covers its words; its span starts after the last one.
+  const TRun phrase = Run("collocates 'c d' one.txt --tsv -n 0 --left 1 --right 1");
+  ASSERT_EQ(phrase.status, 0) << phrase.out;
+  EXPECT_EQ(Observed(phrase), (std::map<std::string, long long>{{"x", 2}}));
+  EXPECT_NE(Run("collocates x one.txt --left 0 --right 0").status, 0);
+  EXPECT_NE(Run("collocates x one.txt --by nonsense").status, 0);
+}
+
+TEST_F(CorvaneAnalysesTest, SpansAcrossThePiecesOfALongText) {
+  // 3 million units: the text comes in several pieces.
+  std::string text;
+  const long long rounds = 600000;
+  text.reserve(static_cast<std::size_t>(rounds) * 5);
+  for (long long i = 0; i < rounds; ++i) text += "x y z w ";
+  Write("long.txt", text);
+  const TRun r = Run("collocates x long.txt --tsv -n 0 --left 1 --right 2");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Observed(r), (std::map<std::string, long long>{{"w", rounds - 1}, {"y", rounds}, {"z", rounds}}));
+  const TRun d = Run("dispersion x long.txt --tsv --parts 4");
+  ASSERT_EQ(d.status, 0);
+  const auto lines = Lines(d.out);
+  // Heading, the two summaries, the one text, then the four parts.
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(Cells(lines[3])[3], "600000") << lines[3];
+  for (std::size_t i = 4; i < 8; ++i) {
+    const auto c = Cells(lines[i]);
+    EXPECT_EQ(c[2], "600000") << lines[i];
+    EXPECT_EQ(c[3], "150000") << lines[i];
+  }
+  EXPECT_EQ(Cells(lines[2])[6], "0") << "hits spread exactly as the parts";
+}
+
+// With the span one word to the right, each collocate's counts are those of
+// the bigram (node, collocate), and the scores those of NLTK's bigram
+// measures: PMI, Student's t, Dice and the likelihood ratio.  NLTK has no
+// span: the chi-square it offers has no counterpart among our measures.
+// The log-likelihood is computed in double precision; MI, t and Dice come
+// from single-precision routines, so they agree to single precision.
+TEST_F(CorvaneAnalysesTest, BigramScoresAgreeWithNltk) {
+  if (Sh("/usr/bin/python3 -c 'import nltk' 2>/dev/null").status != 0) GTEST_SKIP() << "python3-nltk is missing";
+  const std::string script = Env("CV_SOURCE_DIR", ".") + "/tests/tools/fixtures/collocates_nltk.py";
+  for (const char* file : {"GPL-3", "Apache-2.0", "MPL-2.0"}) {
+    const std::string path = kLicences + "/" + file;
+    if (!fs::exists(path)) continue;
+    for (const char* node : {"the", "of", "software", "license"}) {
+      const TRun theirs = Sh("/usr/bin/python3 " + script + " " + node + " " + path);
+      const TRun mine = Sh(Corvane() + " collocates " + node + " " + path + " --left 0 --right 1 --tsv -n 0");
+      ASSERT_EQ(theirs.status, 0);
+      ASSERT_EQ(mine.status, 0);
+      std::map<std::string, std::vector<std::string>> want;
+      for (const auto& line : Lines(theirs.out)) {
+        auto c = Cells(line);
+        want[c[0]] = c;
+      }
+      const auto lines = Lines(mine.out);
+      ASSERT_GE(lines.size(), 2u) << file << " " << node;
+      ASSERT_EQ(lines.size() - 1, want.size()) << file << " " << node;
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto c = Cells(lines[i]);
+        ASSERT_EQ(c.size(), 13u);
+        const auto it = want.find(Folded(c[0]));
+        ASSERT_NE(it, want.end()) << c[0];
+        const auto& w = it->second;
+        const std::string at = std::string(file) + " " + node + " " + c[0];
+        EXPECT_EQ(c[1], w[1]) << at;  // observed
+        EXPECT_EQ(c[3], w[2]) << at;  // node frequency
+        EXPECT_EQ(c[4], w[3]) << at;  // collocate frequency
+        const double n = std::stod(w[4]);
+        EXPECT_TRUE(Near(std::stod(c[2]), std::stod(w[2]) * std::stod(w[3]) / n, 1e-12)) << at;
+        // G2 sums terms of the size of N ln N that cancel when the
+        // observed count is near the expected one: both sides then lose
+        // digits (AND after "license" in Apache-2.0: exactly
+        // 1.6266013665e-06, NLTK 1.6266014267e-06, ours 1.6266010874e-06).
+        const double ll_slack = 1e-12 * n * std::log(n);
+        EXPECT_LE(std::fabs(std::stod(c[9]) - std::stod(w[8])),
+                  1e-9 * std::max(std::fabs(std::stod(c[9])), std::fabs(std::stod(w[8]))) + ll_slack)
+            << at << " ll " << c[9] << " " << w[8];
+        EXPECT_TRUE(Near(std::stod(c[5]), std::stod(w[5]), 1e-6)) << at << " pmi " << c[5] << " " << w[5];
+        EXPECT_TRUE(Near(std::stod(c[7]), std::stod(w[6]), 1e-6)) << at << " t " << c[7] << " " << w[6];
+        EXPECT_TRUE(Near(std::stod(c[10]), std::stod(w[7]), 1e-6)) << at << " dice " << c[10] << " " << w[7];
+        // logDice from the same counts.
+        const double logdice = 14 + std::log2(2 * std::stod(w[1]) / (std::stod(w[2]) + std::stod(w[3])));
+        EXPECT_TRUE(Near(std::stod(c[12]), logdice, 1e-12)) << at;
+      }
+    }
+  }
+}
+
+TEST_F(CorvaneAnalysesTest, DeviationOfProportionsAgreesWithADirectComputation) {
+  const std::string script = Env("CV_SOURCE_DIR", ".") + "/tests/tools/fixtures/dispersion_dp.py";
+  std::string files;
+  for (const char* f : {"GPL-3", "LGPL-2.1", "Apache-2.0", "MPL-2.0", "Artistic", "BSD", "GFDL-1.3", "CC0-1.0"}) {
+    if (fs::exists(kLicences + "/" + f)) files += " " + kLicences + "/" + f;
+  }
+  ASSERT_FALSE(files.empty());
+  for (const char* word : {"license", "the", "software", "warranty", "copyright"}) {
+    for (int parts : {1, 7, 100}) {
+      const TRun theirs = Sh("/usr/bin/python3 " + script + " " + word + " " + std::to_string(parts) + files);
+      const TRun mine = Sh(Corvane() + " dispersion " + word + files + " --tsv --parts " + std::to_string(parts));
+      ASSERT_EQ(theirs.status, 0);
+      ASSERT_EQ(mine.status, 0);
+      const auto want = Lines(theirs.out), got = Lines(mine.out);
+      ASSERT_EQ(want.size(), 2u);
+      ASSERT_GE(got.size(), 3u);
+      for (int k = 0; k < 2; ++k) {
+        const auto w = Cells(want[k]), g = Cells(got[k + 1]);
+        ASSERT_EQ(g.size(), 7u);
+        EXPECT_EQ(g[0], w[0]);
+        EXPECT_TRUE(Near(std::stod(g[6]), std::stod(w[1]), 1e-12))
+            << word << " " << parts << " " << w[0] << ": " << g[6] << " vs " << w[1];
+      }
+    }
+  }
+  // Juilland's D and Carroll's D2 over equal parts from counts built to
+  // spread evenly, and a word that is absent has no measures.
+  Write("even.txt", "x a x a x a x a");
+  const auto even = Lines(Run("dispersion x even.txt --tsv --parts 4").out);
+  ASSERT_GE(even.size(), 3u);
+  EXPECT_EQ(Cells(even[2])[4], "1");
+  EXPECT_EQ(Cells(even[2])[5], "1");
+  EXPECT_EQ(Cells(even[2])[6], "0");
+  const auto none = Lines(Run("dispersion zzz even.txt --tsv --parts 4").out);
+  ASSERT_GE(none.size(), 3u);
+  EXPECT_EQ(Cells(none[2])[6], "-");
+}
+
+}  // namespace
