@@ -139,8 +139,8 @@ void SetPrinterSizesToMargins(Single left, Single top, Single right, Single bott
   dots.Right = SafeDiff(rec.print_area_in_print_dots.Right, SafeRound(right * d));
   dots.Bottom = SafeDiff(rec.print_area_in_print_dots.Bottom, SafeRound(bottom * d));
   TRect32& mm = rec.print_to_area_MM;
-  mm.Left = SafeDiff(rec.print_area_MM.Left, -SafeRound(left * m));
-  mm.Top = SafeDiff(rec.print_area_MM.Top, -SafeRound(top * m));
+  mm.Left = SafeRound(static_cast<double>(rec.print_area_MM.Left) + static_cast<double>(SafeRound(left * m)));
+  mm.Top = SafeRound(static_cast<double>(rec.print_area_MM.Top) + static_cast<double>(SafeRound(top * m)));
   mm.Right = SafeDiff(rec.print_area_MM.Right, SafeRound(right * m));
   mm.Bottom = SafeDiff(rec.print_area_MM.Bottom, SafeRound(bottom * m));
   // Margins wider than the page leave nothing to print on, not a negative page.

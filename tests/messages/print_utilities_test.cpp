@@ -94,6 +94,10 @@ TEST(PrintableAreas, NeverNegativeNeverDividing) {
   SetPrinterSizesToMargins(1e30f, 1e30f, 1e30f, 1e30f, pmu_inches, rec);
   EXPECT_EQ(rec.PrinterPrint_to_Width, 0);
   EXPECT_GE(rec.PrinterPrint_to_height, 0);
+  // Hugely negative margins saturate; nothing overflows (UBSan halts on it).
+  SetPrinterSizesToMargins(-1e30f, -1e30f, -1e30f, -1e30f, pmu_inches, rec);
+  EXPECT_GE(rec.PrinterPrint_to_Width, 0);
+  EXPECT_EQ(rec.print_to_area_MM.Left, -2147483647 - 1);
 
   TCVPrinter_rec none = Page(0);
   SetPrinterSizesToMargins(1, 1, 1, 1, pmu_centimetres, none);

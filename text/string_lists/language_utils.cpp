@@ -7,8 +7,9 @@
 namespace cv {
 
 namespace {
-// n mod 5, with a negative n taken as 0.
-Integer Scheme(Integer n) { return n < 0 ? 0 : n % 5; }
+// n mod 5.  The remainder of a negative n is negative: the hit colours
+// take the last row for it, the text colours the row of 0.
+Integer Scheme(Integer n, Integer negative_row) { return n < 0 ? negative_row : n % 5; }
 }  // namespace
 
 TMyCanvasColourRec SearchFoundColoursFromNumber(Integer n) {
@@ -23,7 +24,7 @@ TMyCanvasColourRec SearchFoundColoursFromNumber(Integer n) {
       {0xF0FBFF, 0x000080, true},   // cream on maroon
       {0xFFFFFF, 0x800000, true},   // white on navy
   };
-  const Row& r = kRows[Scheme(n)];
+  const Row& r = kRows[Scheme(n, 4)];
   TMyCanvasColourRec c{};
   c[tct_text] = r.text;
   c[tct_background] = r.background;
@@ -42,7 +43,7 @@ TMyCanvasColourRecAndTypeface SearchFoundColoursAndFontStyleFromNumber(Integer n
 }
 
 TColor TextColourFromNumber(Integer n, int style) {
-  switch (Scheme(n)) {
+  switch (Scheme(n, 0)) {
     case 1: return 0xFF0000;  // blue
     case 2: return 0x006400;  // dark green
     case 3: return 0x8B0000;  // dark blue

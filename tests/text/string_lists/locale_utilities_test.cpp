@@ -118,8 +118,14 @@ TEST(HitColours, Schemes) {
   const auto zero = SearchFoundColoursFromNumber(0);
   EXPECT_EQ(zero[tct_selected_text], 0x006400);
   EXPECT_EQ(zero[tct_selected_background], 0xFFFFFF);
-  const auto negative = SearchFoundColoursFromNumber(-3);
-  EXPECT_EQ(negative[tct_background], zero[tct_background]);
+  // A negative number takes the last row, white on navy, swapped.
+  for (const Integer n : {-1, -3, -5, -2147483647 - 1}) {
+    const auto negative = SearchFoundColoursFromNumber(n);
+    EXPECT_EQ(negative[tct_text], 0xFFFFFF) << n;
+    EXPECT_EQ(negative[tct_background], 0x800000) << n;
+    EXPECT_EQ(negative[tct_selected_text], 0x800000) << n;
+    EXPECT_EQ(negative[tct_selected_background], 0xFFFFFF) << n;
+  }
   EXPECT_EQ(TextColourFromNumber(5), TextColourFromNumber(0));
   EXPECT_EQ(TextColourFromNumber(0), 0);
   EXPECT_EQ(TextColourFromNumber(-1), 0);  // row 0, the base text colour
