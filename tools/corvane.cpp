@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     throw UsageError("unknown command " + cmd + " (see corvane --help)");
   } catch (const TToolError& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "corvane: %s\n", e.what());
+    std::fprintf(stderr, "corvane: %s\n", ShownName(e.what()).c_str());
     return e.Status();
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const std::exception& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "corvane: %s\n", e.what());
+    std::fprintf(stderr, "corvane: %s\n", ShownName(e.what()).c_str());
     return 1;
   }
 }

@@ -480,7 +480,10 @@ bool TTextSource::ReadFile(const TTextItem& item, const TPieceShape& shape, cons
   }
   TPiecer piecer(shape, piece);
   TDecoder decoder(piecer);
-  std::string buf(kBlock, '\0');
+  // One read buffer for the whole run: zero-filling a fresh one for every
+  // file costs more than reading a small file.
+  std::string& buf = read_buf_;
+  if (buf.size() != kBlock) buf.resize(kBlock);
   for (;;) {
     std::size_t got = 0;
     if (const int err = fs.Read(file.get(), buf.data(), buf.size(), got)) {
@@ -541,17 +544,11 @@ bool TTextSource::ReadDocx(const TTextItem& item, const TPieceShape& shape, cons
   string text;
   try {
     text = DOCXFileText(U16(item.name));
-    if (text.empty()) {
-      // Nothing: an empty document, or a main part over the reader's limit.
-      TZipArchiveReader zip(U16(item.name));
-      for (Integer m = 1; m <= zip.MemberCount(); ++m) {
-        if (AnsiCompareText(BothSlashesExtractFilename(zip.MemberName(m)), u"document.xml") == 0 &&
-            zip.MemberSize(m) > static_cast<Int64>(kDocxMemberCap)) {
-          Problem(item.name, "its document part is larger than " + std::to_string(kDocxMemberCap >> 20) +
-                                 " MB, which is more than a DOCX file is read for");
-          return false;
-        }
-      }
+    // Nothing: an empty document, or a main part over the reader's limit.
+    if (text.empty() && DOCXMainPartSize(U16(item.name)) > static_cast<Int64>(kDocxMemberCap)) {
+      Problem(item.name, "its document part is larger than " + std::to_string(kDocxMemberCap >> 20) +
+                             " MB, which is more than a DOCX file is read for");
+      return false;
     }
   } catch (const std::exception& e) {
     Problem(item.name, "not a readable DOCX file (" + ShownName(e.what()) + ")");

@@ -114,6 +114,7 @@ class TTextSource {
   // together, so it is opened once.
   std::unique_ptr<TZipArchiveReader> zip_;
   std::string zip_name_;
+  std::string read_buf_;  // the blocks of plain files, kept between files
 };
 
 }  // namespace cv::tool

@@ -244,9 +244,12 @@ struct.pack_into('<I', b, 22, 1 << 30)
 struct.pack_into('<I', b, b.find(b'PK\x01\x02') + 24, 1 << 30)
 open(p, 'wb').write(b)
 body = '<w:p><w:r><w:t>alpha beta</w:t></w:r></w:p>' * (65 * 1024 * 1024 // 44 + 1)
+# Its main part is named by the package's relationships, not document.xml.
 with zipfile.ZipFile(os.path.join(d, 'big.docx'), 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('[Content_Types].xml', '<Types/>')
-    z.writestr('word/document.xml', '<w:document><w:body>' + body + '</w:body></w:document>')
+    z.writestr('_rels/.rels', '<Relationships><Relationship Id="r1" Type="http://schemas.openxmlformats.org/'
+               'officeDocument/2006/relationships/officeDocument" Target="word/body.xml"/></Relationships>')
+    z.writestr('word/body.xml', '<w:document><w:body>' + body + '</w:body></w:document>')
 with zipfile.ZipFile(os.path.join(d, 'small.docx'), 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('[Content_Types].xml', '<Types/>')
     z.writestr('word/document.xml', '<w:document><w:body><w:p><w:r><w:t>alpha beta</w:t></w:r></w:p></w:body></w:document>')
@@ -361,14 +364,23 @@ TEST_F(CorvaneFaults, BadInputsAreReportedAndTheRestIsRead) {
 }
 
 TEST_F(CorvaneFaults, UnreadableFilesAndFoldersAreReportedAndPassedOver) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads everything";
+  // Root reads everything: as root, the run is made as nobody.
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (Sh("command -v setpriv >/dev/null").status != 0) GTEST_SKIP() << "root reads everything, and no setpriv";
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
   fs::create_directories(P("c/locked"));
   Write("c/a.txt", "the cat\n");
   Write("c/secret.txt", "the secret\n");
   Write("c/locked/b.txt", "the hidden\n");
+  ::chmod(dir_.c_str(), 0755);
+  ::chmod(P("c").c_str(), 0755);
+  ::chmod(P("c/a.txt").c_str(), 0644);
   ::chmod(P("c/secret.txt").c_str(), 0);
   ::chmod(P("c/locked").c_str(), 0);
-  const TRun r = Run("concord the c -q");
+  const TRun r = Sh("cd " + Quoted(dir_.string()) + " && env HOME=" + Quoted(dir_.string()) + " " + as_user +
+                    Corvane() + " concord the c -q 2>&1");
   ::chmod(P("c/locked").c_str(), 0755);
   EXPECT_EQ(r.status, 3) << r.out;
   EXPECT_EQ(HitsOf(r.out), 1) << r.out;
@@ -413,6 +425,32 @@ TEST_F(CorvaneFaults, MemoryPerHitIsBoundedByTheWidth) {
     EXPECT_GT(peak, 0) << c.args;
     EXPECT_LT(peak, 250) << c.args;
   }
+  // Loading the last of them (100,000 hits 1,000 characters wide, some
+  // 400 MB) reads it through a window; it is never held whole.
+  {
+    long peak = 0;
+    const TRun load = ShPeak("env ASAN_OPTIONS=quarantine_size_mb=8 " + Corvane() + " concord --load " +
+                             P("out.cvc") + " --no-colour",
+                             peak);
+    EXPECT_EQ(load.status, 0);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 200);
+  }
+  // Counting 2 million hits in one 22 MB text keeps no hit texts, whatever
+  // the width: memory stays that of reading the text.
+  {
+    std::string big;
+    big.reserve(22000000);
+    for (int i = 0; i < 2000000; ++i) big += "alpha beta ";
+    Write("big.txt", big);
+  }
+  for (const char* args : {"concord alpha big.txt -q", "concord 'a*' big.txt -q -w 1000"}) {
+    long peak = 0;
+    const TRun r = ShPeak("env ASAN_OPTIONS=quarantine_size_mb=8 " + Corvane() + " " + args, peak);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_GT(peak, 0) << args;
+    EXPECT_LT(peak, 200) << args;
+  }
   // A hit shows at most the width of the word it is in.
   const TRun one = Run("concord '*ab*' ab.txt -w 30 --max 1 --no-colour", false);
   for (const auto& line : Lines(one.out)) EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
@@ -428,7 +466,10 @@ TEST_F(CorvaneFaults, ControlCharactersNeverReachTheTerminal) {
   for (const std::string& args :
        {"concord the " + Quoted(name) + " --no-colour", std::string("concord --load esc.cvc --no-colour"),
         "concord " + Quoted("the\x1b[2J") + " " + Quoted(name) + " --no-colour",
-        "wordlist " + Quoted(name), "concord the " + Quoted("missing\x1b[2J.txt")}) {
+        "wordlist " + Quoted(name), "concord the " + Quoted("missing\x1b[2J.txt"),
+        // Error messages that name what was typed.
+        Quoted("con\x1b[2Jcord"), "settings " + Quoted("l\x1b[2Jist"),
+        "concord the . --lemmas " + Quoted("no\x1b[2J.txt"), "wordlist . --stop " + Quoted("no\x1b]0;x\x07.txt")}) {
     const TRun r = Run(args);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << args << "\n" << r.out;
     EXPECT_EQ(r.out.find('\x07'), std::string::npos) << args << "\n" << r.out;

@@ -564,11 +564,8 @@ string MainDocumentPart(const TZipArchiveReader& zip) {
   return string();
 }
 
-}  // namespace
-
-string DOCXFileText(const string& file_name) {
-  if (FileSize(file_name) < 0) return string();
-  TZipArchiveReader zip(file_name);
+// The member holding the main document part; 0 when there is none.
+Integer MainDocumentMember(const TZipArchiveReader& zip) {
   Integer member = 0;
   const string target = MainDocumentPart(zip);
   if (!target.empty()) member = zip.IndexOfName(target);
@@ -576,6 +573,22 @@ string DOCXFileText(const string& file_name) {
     for (Integer m = 1; m <= zip.MemberCount(); ++m)
       if (AnsiCompareText(BothSlashesExtractFilename(zip.MemberName(m)), u"Document.xml") == 0) member = m;
   }
+  return member;
+}
+
+}  // namespace
+
+Int64 DOCXMainPartSize(const string& file_name) {
+  if (FileSize(file_name) < 0) return -1;
+  TZipArchiveReader zip(file_name);
+  const Integer member = MainDocumentMember(zip);
+  return member == 0 ? -1 : zip.MemberSize(member);
+}
+
+string DOCXFileText(const string& file_name) {
+  if (FileSize(file_name) < 0) return string();
+  TZipArchiveReader zip(file_name);
+  const Integer member = MainDocumentMember(zip);
   if (member == 0) return string();
   std::string bytes;
   if (!zip.ReadMember(member, kDocxMemberCap, bytes) || bytes.empty()) return string();

@@ -156,6 +156,9 @@ constexpr std::size_t kDocxMemberCap = 64u << 20;
 // the part is missing, or it is larger than kDocxMemberCap.  EZipError
 // (lists/zip_archive.h) when the file is not a readable zip archive.
 string DOCXFileText(const string& file_name);
+// The expanded size of that main document part, as its archive declares
+// it; -1 when the file or the part is missing.  EZipError as above.
+Int64 DOCXMainPartSize(const string& file_name);
 // The same, from the bytes of a document part.
 string DocumentXmlText(std::string_view xml);
 
