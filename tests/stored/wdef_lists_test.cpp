@@ -13,6 +13,7 @@
 #include "platform/coding.h"
 #include "platform/utf.h"
 #include "stored/wdef.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -142,6 +143,30 @@ TEST(SectionStarts, FilesCarryTheResultsHeader) {
   EXPECT_EQ(refused.Count(), 0);
   EXPECT_FALSE(refused.ReadFromFile(path + u".missing"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(SectionStarts, FileImageReadAndWrittenBackByteForByte) {
+  // A concordance tool's section file built by hand: signature 36, screen
+  // resolution and saved size zero, the list name as a short string padded
+  // with zeros to 57 bytes, then the sections.
+  std::string header = I32(36) + I32(0) + I32(0) + I32(0) + "\x0e" "Section List32";
+  header.resize(57, '\0');
+  const std::string image = header + kSectionsImage;
+
+  struct RestoreTool {
+    tool_type saved = current_tool_var;
+    ~RestoreTool() { current_tool_var = saved; }
+  } restore;
+  current_tool_var = tt_kwic;
+  testing_support::ScratchDir dir("cv_sections");
+  ASSERT_TRUE(dir.ok());
+  testing_support::WriteFile(dir.Path("in.sec"), image);
+
+  TSectionStartsList list;
+  ASSERT_TRUE(list.ReadFromFile(dir.UPath("in.sec")));
+  ASSERT_EQ(list.Count(), 2);
+  ASSERT_TRUE(list.SaveToFile(dir.UPath("out.sec")));
+  EXPECT_EQ(testing_support::ReadFile(dir.Path("out.sec")), image);
 }
 
 // ---------------------------------------------------------------------------
