@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/studies/my_string_functions.h"
+
 namespace cv {
 namespace {
 
@@ -43,6 +45,37 @@ TSearchRequirementRec Record(const Row& r) {
 string Sentence(const Row& r, bool opposite) {
   return SearchRequirementToText(r.how, r.value, u"Freq.", r.high, r.neighbour, u"Word", 1, 2, r.span, r.numerical,
                                  false, opposite);
+}
+
+TEST(SearchRequirements, OnlyTheWithinKindsTakeAContextAndEachItsOwnSide) {
+  // The context routine sits below this module and knows the kinds by their
+  // stored ordinals; every kind must get the stretch its name says.  Around
+  // "cc" (at 7) one word out: " bb " to the left, "cc dd " to the right.
+  const char16_t* text = u"aa bb cc dd ee";
+  const char16_t* const left = u" bb ";
+  const char16_t* const right = u"cc dd ";
+  const char16_t* const both = u" bb cc dd ";
+  for (int k = 0; k < kSearchRequirementSeeksCount; ++k) {
+    const auto kind = static_cast<TSearchRequirementSeeks>(k);
+    const char16_t* want = u"";
+    switch (kind) {
+      case ccp_FoundWithinNWordsOfSearchword:
+      case ccp_FoundWithinNWordsOf:
+        want = both;
+        break;
+      case ccp_FoundWithinNWordsToLeftOfSearchword:
+      case ccp_FoundWithinNWordsToLeftOf:
+        want = left;
+        break;
+      case ccp_FoundWithinNWordsToRightOfSearchword:
+      case ccp_FoundWithinNWordsToRightOf:
+        want = right;
+        break;
+      default:
+        break;
+    }
+    EXPECT_EQ(NManyWordsContext(kind, text, 7, 1), want) << k;
+  }
 }
 
 TEST(SearchRequirements, EveryKindOnOneEntry) {

@@ -232,22 +232,24 @@ TFreqDifference BagOfWordsSimilar(std::u16string_view first_text, std::u16string
 // Context
 
 namespace {
-// Stored ordinals of the context kinds (never renumbered).
-constexpr Byte kWithinNWordsOfSearchword = 8;
-constexpr Byte kWithinNWordsToLeftOfSearchword = 9;
-constexpr Byte kWithinNWordsToRightOfSearchword = 10;
-constexpr Byte kWithinNWordsOf = 11;
-constexpr Byte kWithinNWordsToLeftOf = 12;
-constexpr Byte kWithinNWordsToRightOf = 13;
+// The six ccp_FoundWithinNWords... kinds of TSearchRequirementSeeks
+// (stored/wdef_requirements.h) by their stored ordinals, which never change.
+// The search requirements build on this module, so their names cannot be
+// seen here; their tests hold every kind to the stretch its name gives.
+constexpr auto kWithinNWordsOfSearchword = static_cast<TSearchRequirementSeeks>(8);
+constexpr auto kWithinNWordsToLeftOfSearchword = static_cast<TSearchRequirementSeeks>(9);
+constexpr auto kWithinNWordsToRightOfSearchword = static_cast<TSearchRequirementSeeks>(10);
+constexpr auto kWithinNWordsOf = static_cast<TSearchRequirementSeeks>(11);
+constexpr auto kWithinNWordsToLeftOf = static_cast<TSearchRequirementSeeks>(12);
+constexpr auto kWithinNWordsToRightOf = static_cast<TSearchRequirementSeeks>(13);
 }  // namespace
 
 string NManyWordsContext(TSearchRequirementSeeks kind, std::u16string_view text, Integer position, Integer n) {
   const Int64 len = static_cast<Int64>(text.size());
   if (position < 1 || position > len) return string();
-  const Byte k = static_cast<Byte>(kind);
-  const bool both = k == kWithinNWordsOfSearchword || k == kWithinNWordsOf;
-  const bool left = k == kWithinNWordsToLeftOfSearchword || k == kWithinNWordsToLeftOf;
-  const bool right = k == kWithinNWordsToRightOfSearchword || k == kWithinNWordsToRightOf;
+  const bool both = kind == kWithinNWordsOfSearchword || kind == kWithinNWordsOf;
+  const bool left = kind == kWithinNWordsToLeftOfSearchword || kind == kWithinNWordsToLeftOf;
+  const bool right = kind == kWithinNWordsToRightOfSearchword || kind == kWithinNWordsToRightOf;
   if (!both && !left && !right) return string();
   auto ld = [&](Int64 p) { return IsWordUnit(text[static_cast<std::size_t>(p - 1)]); };
 
