@@ -834,10 +834,11 @@ void TMyTextDrawer::ParseAndPaintOneLine(const string& line, TCanvas& aCanvas, c
                                          TCVAlignment anAlignment, bool Aselected, bool aVCentred, Cardinal anLCID) {
   if (line.empty()) return;
   TWordChunkList list(main_colours_and_typefaces, false, u' ');
-  // Only a list the caller set applies; hits left from an earlier paragraph
-  // never do.
-  list.LoadFrom(line, static_cast<Integer>(line.size()), 0, concExtraFontList_, aCanvas, anLCID,
-                BaseDirectionOfLCID(anLCID), false);
+  // No extra-font ranges apply: the caller's list is left from the last
+  // concordance line (its ranges belong to that text, and the list itself
+  // may be gone), and the drawer's own holds an earlier paragraph's hits.
+  list.LoadFrom(line, static_cast<Integer>(line.size()), 0, nullptr, aCanvas, anLCID, BaseDirectionOfLCID(anLCID),
+                false);
   line_height = aCanvas.TextHeight(u"yTTG");
   Alignamento = anAlignment;
   PaintOneLine(0, 0, aRect, list, aCanvas, GetMyTextFlags(list.BaseDirection));

@@ -183,7 +183,8 @@ class TMyTextDrawer {
     return DrawAChunkofText(aChunk, aCanvas, aRect, anLCID, Alignamento, Selecionado, VCentred, Word_wrapped,
                             Transparent_Background);
   }
-  // Paints the first line of `line` only.
+  // Paints the first line of `line` only, in the main colours: no extra-font
+  // ranges apply, neither a caller's nor search hits.
   void ParseAndPaintOneLine(const string& line, TCanvas& aCanvas, const TRect& aRect, TCVAlignment anAlignment,
                             bool Aselected, bool aVCentred, Cardinal anLCID);
   // Paints a concordance line whose hit starts at unit `midpoint` (from 0)

@@ -8,6 +8,7 @@
 
 #include "painting/drawing/rtl_and_ltr_painting.h"
 #include "platform/canvas_recording.h"
+#include "platform/utf.h"
 
 namespace cv {
 namespace {
@@ -154,26 +155,40 @@ TEST(SearchHits, BoundsCaseAndEmptyWords) {
 }
 
 TEST(Paragraphs, HitsHighlightedThroughTheDrawersOwnList) {
-  TMyTextDrawer drawer;
-  drawer.AddASearch(SearchWord(u"new york"));
-  drawer.AddASearch(SearchWord(u"york city"));
-  // A caller's list, set for concordance lines: painting a paragraph must
-  // neither clear nor use it.
-  TExtraFontList callers;
-  callers.AddOne(Range(0, 2, 0x00FF00));
-  drawer.SetExtraFontList(&callers);
-  TRecordingCanvas canvas;
-  const string text = u"in new york city now";
-  drawer.DrawAChunkofText(text, canvas, Rect(0, 0, 500, 40), kEnglish, default_aligned, false, false, false, false);
-  EXPECT_EQ(callers.Count(), 1);
-  const TColor search_bg = drawer.search_colours_and_style.colourset[tct_background];
-  for (const TCanvasOp& op : canvas.TextOps()) {
-    const bool in_hit = op.text == u"new" || op.text == u"york" || op.text == u"city";
-    if (op.text == u" ") continue;
-    // Both overlapping hits keep their colour: new and york from the first,
-    // city from the second (sorted by start, not by end).
-    EXPECT_EQ(op.brush.Color == search_bg, in_hit) << std::string(op.text.begin(), op.text.end());
-    EXPECT_EQ((op.font.Style & FontStyleBit(fsBold)) != 0, in_hit);
+  // A chunk takes the last range that starts at or before its middle and
+  // covers it; the look-up stops at the first range starting after the
+  // middle, so the hits must be in order of start.  Sorted by end instead,
+  // "york" (ends first, starts later) would hide "new york city" from "new".
+  struct Case {
+    std::vector<const char16_t*> words;
+    std::vector<string> highlighted;
+  };
+  const Case cases[] = {
+      {{u"new york", u"york city"}, {u"new", u"york", u"city"}},
+      {{u"york", u"new york city"}, {u"new", u"york", u"city"}},
+      {{u"york"}, {u"york"}},
+  };
+  for (const Case& c : cases) {
+    TMyTextDrawer drawer;
+    for (const char16_t* w : c.words) drawer.AddASearch(SearchWord(w));
+    // A caller's list, set for concordance lines: painting a paragraph must
+    // neither clear nor use it.
+    TExtraFontList callers;
+    callers.AddOne(Range(0, 2, 0x00FF00));
+    drawer.SetExtraFontList(&callers);
+    TRecordingCanvas canvas;
+    const string text = u"in new york city now";
+    drawer.DrawAChunkofText(text, canvas, Rect(0, 0, 500, 40), kEnglish, default_aligned, false, false, false, false);
+    EXPECT_EQ(callers.Count(), 1);
+    const TColor search_bg = drawer.search_colours_and_style.colourset[tct_background];
+    std::vector<string> got;
+    for (const TCanvasOp& op : canvas.TextOps()) {
+      if (op.text == u" ") continue;
+      const bool bold = (op.font.Style & FontStyleBit(fsBold)) != 0;
+      EXPECT_EQ(op.brush.Color == search_bg, bold) << Utf16ToUtf8(op.text);
+      if (op.brush.Color == search_bg) got.push_back(op.text);
+    }
+    EXPECT_EQ(got, c.highlighted) << Utf16ToUtf8(c.words[0]);
   }
 }
 
@@ -215,7 +230,9 @@ TEST(Paragraphs, HeightCountsPaintedLinesWhereverTheRectangleIs) {
     for (const TCanvasOp& op : canvas.TextOps())
       if (ys.empty() || ys.back() != op.y) ys.push_back(op.y);
     EXPECT_EQ(ys.size(), c.lines);
-    if (!ys.empty()) EXPECT_EQ(ys[0], c.r.Top);
+    if (!ys.empty()) {
+      EXPECT_EQ(ys[0], c.r.Top);
+    }
   }
 }
 
@@ -237,6 +254,58 @@ TEST(Paragraphs, OverLongWordsAreShortenedBetweenCodePoints) {
       EXPECT_FALSE(drawn[i] >= 0xDC00 && drawn[i] <= 0xDFFF) << i;
     }
   }
+}
+
+TEST(SingleLines, FirstLineOnlyPlacedByAlignmentAndDirection) {
+  struct Case {
+    const char16_t* text;
+    Cardinal lcid;
+    TCVAlignment align;
+    std::vector<std::pair<string, Integer>> words;  // painted, with their left ends
+  };
+  const string a = u"\u05D0\u05D1\u05D2", b = u"\u05D3\u05D4";
+  const TRect R = Rect(0, 50, 100, 150);
+  const Case cases[] = {
+      // No wrapping: ddd would start at 96 and does not fit in 100.
+      {u"aaa bbb ccc ddd", kEnglish, default_aligned, {{u"aaa", 0}, {u"bbb", 32}, {u"ccc", 64}}},
+      {u"one two", kEnglish, right_aligned, {{u"one", 43}, {u"two", 75}}},  // ends at 99
+      {u"one two", kEnglish, centre_aligned, {{u"one", 22}, {u"two", 54}}},
+      // Right to left from the right edge: the first word ends at 100.
+      {u"\u05D0\u05D1\u05D2 \u05D3\u05D4", kHebrew, default_aligned, {{a, 76}, {b, 52}}},
+  };
+  for (const Case& c : cases) {
+    TMyTextDrawer drawer;
+    TRecordingCanvas canvas;
+    drawer.ParseAndPaintOneLine(c.text, canvas, R, c.align, false, false, c.lcid);
+    std::vector<std::pair<string, Integer>> got;
+    for (const TCanvasOp& op : canvas.TextOps()) {
+      EXPECT_EQ(op.y, R.Top);
+      EXPECT_EQ(op.options, GetMyTextFlags(BaseDirectionOfLCID(c.lcid)));
+      if (op.text != u" ") got.emplace_back(op.text, op.left);
+    }
+    EXPECT_EQ(got, c.words) << Utf16ToUtf8(c.text) << " " << static_cast<int>(c.align);
+  }
+
+  // A line painted after a concordance line carries none of that line's
+  // ranges (the list given then may be gone by now) nor the paragraph hits
+  // left in the drawer's own list.
+  TMyTextDrawer drawer;
+  drawer.AddASearch(SearchWord(u"two"));
+  TRecordingCanvas canvas;
+  drawer.DrawAChunkofText(u"one two", canvas, R, kEnglish, default_aligned, false, false, false, false);
+  TExtraFontList ranges;
+  ranges.AddOne(Range(0, 6, 0x0000FF));
+  drawer.DrawConcText(u"one two", 4, 3, canvas, kEnglish, &ranges, R, false, false, pra_screen);
+  canvas.Ops.clear();
+  drawer.ParseAndPaintOneLine(u"one two", canvas, R, default_aligned, false, false, kEnglish);
+  const TColor search_bg = drawer.search_colours_and_style.colourset[tct_background];
+  ASSERT_EQ(canvas.TextOps().size(), 3u);
+  for (const TCanvasOp& op : canvas.TextOps()) {
+    EXPECT_FALSE(op.bk_mode == OPAQUE && (op.brush.Color == 0x0000FF || op.brush.Color == search_bg))
+        << Utf16ToUtf8(op.text);
+    EXPECT_EQ(op.font.Style & FontStyleBit(fsBold), 0) << Utf16ToUtf8(op.text);
+  }
+  EXPECT_EQ(ranges.Count(), 1);
 }
 
 TEST(ConcordanceLines, CentredHitAndNoStaleHighlights) {
@@ -262,7 +331,9 @@ TEST(ConcordanceLines, CentredHitAndNoStaleHighlights) {
       EXPECT_EQ(op.left, 300);  // starts at the centre
       EXPECT_EQ(op.y, 12);      // (40 - 16) / 2
     }
-    if (op.text == u"context" && op.left < 300) EXPECT_EQ(op.left + 56 + 8, 300);
+    if (op.text == u"context" && op.left < 300) {
+      EXPECT_EQ(op.left + 56 + 8, 300);
+    }
   }
   EXPECT_TRUE(saw_hit);
 
