@@ -20,22 +20,46 @@ constexpr Integer kWidth = 1000, kRow = 20, kRows = 100;
 
 struct ConcLine {
   string left, word, right;
+  Cardinal lcid;
 };
 
-// Lines of real-looking English with one hit each, a few right to left.
+// Words for the context of each script and the hit word, from Debian's
+// message catalogues (tests/painting/fixtures) for Arabic and Hebrew, with
+// the Latin names that those lines carry.
+struct Script {
+  Cardinal lcid;
+  std::vector<string> words;
+  string hit;
+};
+
+const Script kEnglish{0x0409,
+                      {u"the", u"painter", u"drew", u"a", u"line", u"of", u"text", u"around", u"which", u"context",
+                       u"words", u"were", u"placed", u"before", u"and", u"after", u"every", u"hit", u"in",
+                       u"corpus", u"lines", u"reading", u"order"},
+                      u"concordance"};
+const Script kArabic{0x0401,
+                     {u"إذا", u"ما", u"وجب", u"استخدام", u"خاصية", u"المحتوي", u"على", u"القيمة", u"الحالية",
+                      u"لجسم", u"المدى", u"هذا", u"المحدّد", u"لقيم", u"العمودي", u"لمنفذ", u"المشهد",
+                      u"وتبديل", u"الأوساط", u"غير", u"مدعومة", u"حالياً", u"GtkAdjustment"},
+                     u"الموقع"};
+const Script kHebrew{0x040D,
+                     {u"בוחר", u"את", u"החמישית", u"מחליף", u"מצב", u"נעילת", u"משפיע", u"על", u"כל",
+                      u"המקשים", u"משנה", u"הגדלה", u"או", u"הקטנה", u"רגילה", u"של", u"תווים", u"אלפבתיים",
+                      u"Caps", u"Lock", u"Shift"},
+                     u"הרמה"};
+
+// Lines of real-looking text with one hit each: English, and one line in
+// 40 right to left (Arabic and Hebrew in turn).
 const std::vector<ConcLine>& Lines() {
   static const std::vector<ConcLine> lines = [] {
-    const std::vector<string> words = {u"the",    u"painter", u"drew",   u"a",       u"line",   u"of",
-                                       u"text",   u"around",  u"which",  u"context", u"words",  u"were",
-                                       u"placed", u"before",  u"and",    u"after",   u"every",  u"hit",
-                                       u"in",     u"corpus",  u"lines",  u"reading", u"order"};
     std::vector<ConcLine> out;
     unsigned seed = 7;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % words.size(); };
     for (int i = 0; i < kLines; ++i) {
-      ConcLine l;
+      const Script& script = i % 40 != 39 ? kEnglish : (i / 40) % 2 == 0 ? kArabic : kHebrew;
+      const std::vector<string>& words = script.words;
+      auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % words.size(); };
+      ConcLine l{u"", script.hit, u"", script.lcid};
       while (l.left.size() < 60) l.left += words[next()] + u" ";
-      l.word = u"concordance";
       while (l.right.size() < 60) l.right += u" " + words[next()];
       out.push_back(std::move(l));
     }
@@ -63,7 +87,7 @@ void PaintWithDrawer(TCanvas& canvas, benchmark::State& state) {
       const string text = l.left + l.word + l.right;
       const Integer start = static_cast<Integer>(l.left.size());
       const Integer top = (row++ % kRows) * kRow;
-      drawer.DrawConcText(text, start, static_cast<Integer>(l.word.size()), canvas, 0x0409,
+      drawer.DrawConcText(text, start, static_cast<Integer>(l.word.size()), canvas, l.lcid,
                           &HitList(start, static_cast<Integer>(l.word.size())), Rect(0, top, kWidth, top + kRow),
                           false, false, pra_screen);
     }
@@ -89,7 +113,8 @@ void BM_CairoDrawer(benchmark::State& state) {
 BENCHMARK(BM_CairoDrawer)->Unit(benchmark::kMillisecond);
 
 // The peer: one layout for the whole line (and one for the text before the
-// hit, to centre it), the hit's box filled first.
+// hit, to centre it), the hit's box filled first.  In a right-to-left line
+// the hit lands only roughly in the box; the work is the same.
 void BM_CairoWholeLineLayout(benchmark::State& state) {
   std::unique_ptr<TCanvas> canvas = CreateImageCanvas(kWidth, kRow * kRows);
   if (!canvas) {
