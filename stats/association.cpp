@@ -23,23 +23,41 @@ TContingencyCells ContingencyCells(double F1, double F2, double J, double N) {
   return c;
 }
 
-Single Dice_Coefficient(Integer a, Integer b, Integer c) {
-  const double sum = static_cast<double>(b) + c;
-  return sum == 0 ? 0.0f : ToSingle(2.0 * a / sum);
+double Dice_CoefficientDouble(Int64 a, Int64 b, Int64 c) {
+  const double sum = static_cast<double>(b) + static_cast<double>(c);
+  return sum == 0 ? 0.0 : 2.0 * static_cast<double>(a) / sum;
+}
+
+Single Dice_Coefficient(Integer a, Integer b, Integer c) { return ToSingle(Dice_CoefficientDouble(a, b, c)); }
+
+double SpecificMutualInformationDouble(Int64 F1, Int64 F2, Int64 J, Int64 N) {
+  const double n = static_cast<double>(N);
+  return Log2(Div(Div(static_cast<double>(J), n),
+                  Div(static_cast<double>(F1), n) * Div(static_cast<double>(F2), n)));
 }
 
 Single SpecificMutualInformation(Integer F1, Integer F2, Integer J, Integer N) {
-  const double n = N;
-  return ToSingle(Log2(Div(Div(J, n), Div(F1, n) * Div(F2, n))));
+  return ToSingle(SpecificMutualInformationDouble(F1, F2, J, N));
 }
+
+namespace {
+
+TContingencyCells Cells64(Int64 F1, Int64 F2, Int64 J, Int64 N) {
+  return ContingencyCells(static_cast<double>(F1), static_cast<double>(F2), static_cast<double>(J),
+                          static_cast<double>(N));
+}
+
+}  // namespace
 
 // The logarithms are taken term by term: O11^3 of a substituted zero cell
 // would underflow to 0 as a product.
-Single MI3(Integer F1, Integer F2, Integer J, Integer N) {
-  const TContingencyCells c = ContingencyCells(F1, F2, J, N);
+double MI3Double(Int64 F1, Int64 F2, Int64 J, Int64 N) {
+  const TContingencyCells c = Cells64(F1, F2, J, N);
   const double total = c.O11 + c.O12 + c.O21 + c.O22;
-  return ToSingle(3 * Log2(c.O11) + Log2(total) - Log2((c.O11 + c.O12) * (c.O11 + c.O21)));
+  return 3 * Log2(c.O11) + Log2(total) - Log2((c.O11 + c.O12) * (c.O11 + c.O21));
 }
+
+Single MI3(Integer F1, Integer F2, Integer J, Integer N) { return ToSingle(MI3Double(F1, F2, J, N)); }
 
 Single MI_Oakes171(Integer F1, Integer F2, Integer J, Integer N) {
   const TContingencyCells c = ContingencyCells(F1, F2, J, N);
@@ -52,18 +70,34 @@ Single MI_Durrant(Integer F1, Integer F2, Integer J, Integer N) {
   return ToSingle(Log2(Div(joint, Div(static_cast<double>(F1) * F2, N))));
 }
 
-Single Z_Score(Integer F1, Integer F2, Integer J, Integer S, Integer N) {
-  double p = Div(F2, static_cast<double>(N) - F1);
+namespace {
+
+// The Single form rounds J - E to a Single before dividing; the double form
+// keeps it whole.
+double ZScore(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N, bool single_difference) {
+  double p = Div(static_cast<double>(F2), static_cast<double>(N) - static_cast<double>(F1));
   if (p == 0) p = kTinyDouble;
-  const double expected = p * F1 * S;
-  const double diff = static_cast<Single>(J - expected);
-  return ToSingle(Div(diff, checked::Sqrt(expected * (1 - p))));
+  const double expected = p * static_cast<double>(F1) * static_cast<double>(S);
+  double diff = static_cast<double>(J) - expected;
+  if (single_difference) diff = static_cast<Single>(diff);
+  return Div(diff, checked::Sqrt(expected * (1 - p)));
 }
 
-Single T_Score(Integer F1, Integer F2, Integer J, Integer N) {
-  const double o11 = ContingencyCells(F1, F2, J, N).O11;
-  return ToSingle(Div(o11 - Div(static_cast<double>(F1) * F2, N), checked::Sqrt(o11)));
+}  // namespace
+
+double Z_ScoreDouble(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N) { return ZScore(F1, F2, J, S, N, false); }
+
+Single Z_Score(Integer F1, Integer F2, Integer J, Integer S, Integer N) {
+  return ToSingle(ZScore(F1, F2, J, S, N, true));
 }
+
+double T_ScoreDouble(Int64 F1, Int64 F2, Int64 J, Int64 N) {
+  const double o11 = Cells64(F1, F2, J, N).O11;
+  return Div(o11 - Div(static_cast<double>(F1) * static_cast<double>(F2), static_cast<double>(N)),
+             checked::Sqrt(o11));
+}
+
+Single T_Score(Integer F1, Integer F2, Integer J, Integer N) { return ToSingle(T_ScoreDouble(F1, F2, J, N)); }
 
 double XLnX(double x) { return x == 0 ? 0.0 : x * Ln(x); }
 
@@ -89,12 +123,39 @@ double LogLikelihoodRatio(double k11, double k12, double k21, double k22) {
   return 2.0 * sum;
 }
 
-Single Log_Likelihood_SameCorpus_Everts(Integer F1, Integer F2, Integer J, Integer S,
-                                        Integer N) {
-  const double j = J, f1 = F1, f2 = F2, n = N;
-  return ToSingle(LogLikelihoodRatio(PositiveOrTinyDouble(j), PositiveOrTinyDouble(f2 - j),
-                                     PositiveOrTinyDouble(static_cast<double>(S) * f1 - j),
-                                     PositiveOrTinyDouble(j + n - f1 - f2)));
+double Log_Likelihood_SameCorpus_EvertsDouble(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N) {
+  const double j = static_cast<double>(J), f1 = static_cast<double>(F1), f2 = static_cast<double>(F2);
+  const double n = static_cast<double>(N);
+  return LogLikelihoodRatio(PositiveOrTinyDouble(j), PositiveOrTinyDouble(f2 - j),
+                            PositiveOrTinyDouble(static_cast<double>(S) * f1 - j),
+                            PositiveOrTinyDouble(j + n - f1 - f2));
+}
+
+Single Log_Likelihood_SameCorpus_Everts(Integer F1, Integer F2, Integer J, Integer S, Integer N) {
+  return ToSingle(Log_Likelihood_SameCorpus_EvertsDouble(F1, F2, J, S, N));
+}
+
+// T (ad - bc)^2 / (r1 r2 c1 c2).  The cross difference is formed in 128-bit
+// integers: in double, ad and bc of a large corpus carry rounding errors
+// larger than their difference.  The rest costs a few roundings in all.
+double ChiSquare2x2(Int64 k11, Int64 k12, Int64 k21, Int64 k22) {
+  if (k11 < 0 || k12 < 0 || k21 < 0 || k22 < 0) checked::ThrowInvalidOp();
+  using Wide = __int128;
+  const Wide cross = static_cast<Wide>(k11) * k22 - static_cast<Wide>(k12) * k21;
+  const double d = static_cast<double>(cross);
+  const double total = static_cast<double>(static_cast<Wide>(k11) + k12 + k21 + k22);
+  const double row1 = static_cast<double>(static_cast<Wide>(k11) + k12);
+  const double row2 = static_cast<double>(static_cast<Wide>(k21) + k22);
+  const double col1 = static_cast<double>(static_cast<Wide>(k11) + k21);
+  const double col2 = static_cast<double>(static_cast<Wide>(k12) + k22);
+  if (row1 == 0 || row2 == 0 || col1 == 0 || col2 == 0) checked::ThrowInvalidOp();  // 0/0
+  // Divided factor by factor: d^2 alone can exceed the double range.
+  return (d / row1) * (d / row2) * (total / col1) / col2;
+}
+
+double ChiSquare_SameCorpus(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N) {
+  auto cell = [](Int64 x) { return x > 0 ? x : Int64{0}; };
+  return ChiSquare2x2(cell(J), cell(F2 - J), cell(S * F1 - J), cell(J + N - F1 - F2));
 }
 
 namespace {
@@ -124,6 +185,25 @@ Single Log_likelihood_from_Java(Integer F1, Integer F2, Integer J, Integer N) {
   return p.marginal < p.joint ? 0.0f : ToSingle(2 * (p.marginal - p.joint));
 }
 
+double RelationshipComputationDouble(TMutualInfoStats stat, Int64 J, Int64 F1, Int64 F2, Int64 N,
+                                     Tdouble_smallint_type span) {
+  const Int64 S = static_cast<Int64>(span.to_left) + span.to_right;
+  switch (stat) {
+    case MI_Dice: return Dice_CoefficientDouble(J, F1, F2);
+    case MI_MI: return SpecificMutualInformationDouble(F1, F2, J, N);
+    case MI_MI3: return MI3Double(F1, F2, J, N);
+    case MI_Z: return Z_ScoreDouble(F1, F2, J, S, N);
+    case MI_log_likelihood: return Log_Likelihood_SameCorpus_EvertsDouble(F1, F2, J, S, N);
+    case MI_T_Score: return T_ScoreDouble(F1, F2, J, N);
+    case MI_Log_Ratio:
+      // How much more often the collocate occurs beside the node than
+      // elsewhere: J per node occurrence against (F2 - J) per other token.
+      return Log_RatioDouble(static_cast<double>(J), static_cast<double>(F2) - static_cast<double>(J),
+                             static_cast<double>(F1), static_cast<double>(N) - static_cast<double>(F1));
+  }
+  return 0.0;
+}
+
 Single RelationshipComputation(TMutualInfoStats stat, Integer J, Integer F1, Integer F2,
                                Integer N, Tdouble_smallint_type span) {
   const Integer S = static_cast<Integer>(span.to_left) + span.to_right;
@@ -135,9 +215,7 @@ Single RelationshipComputation(TMutualInfoStats stat, Integer J, Integer F1, Int
     case MI_log_likelihood: return Log_Likelihood_SameCorpus_Everts(F1, F2, J, S, N);
     case MI_T_Score: return T_Score(F1, F2, J, N);
     case MI_Log_Ratio:
-      // How much more often the collocate occurs beside the node than
-      // elsewhere: J per node occurrence against (F2 - J) per other token.
-      return Log_Ratio(J, static_cast<double>(F2) - J, F1, static_cast<double>(N) - F1);
+      return ToSingle(RelationshipComputationDouble(MI_Log_Ratio, J, F1, F2, N, span));
   }
   return 0.0f;
 }

@@ -58,13 +58,15 @@ Single Log_Likelihood_Lancaster(double O1, double O2, double N1, double N2) {
   return ToSingle(2.0 * (O1 * LnOfRatio(O1, E1) + O2 * LnOfRatio(O2, E2)));
 }
 
-Single Log_Ratio(double a1, double a2, double b1, double b2) {
+double Log_RatioDouble(double a1, double a2, double b1, double b2) {
   auto relative = [](double a, double b) {
     double r = b <= 0 ? kTinySingle : a / b;
     return r == 0 ? kTinySingle : r;
   };
-  return ToSingle(checked::Log2(Div(relative(a1, b1), relative(a2, b2))));
+  return checked::Log2(Div(relative(a1, b1), relative(a2, b2)));
 }
+
+Single Log_Ratio(double a1, double a2, double b1, double b2) { return ToSingle(Log_RatioDouble(a1, a2, b1, b2)); }
 
 Single PercentDiff(TTwoIntegers o, TTwoIntegers n) {
   auto relative = [](double a, double b) { return b <= 0 ? kTinySingle : a / b; };

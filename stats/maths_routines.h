@@ -80,6 +80,7 @@ Single RelationshipComputation(TMutualInfoStats stat, Integer J, Integer F1, Int
 Single Dice_Coefficient(Integer a, Integer b, Integer c);          // 2a/(b+c); 0 when b+c = 0
 Single SpecificMutualInformation(Integer F1, Integer F2, Integer J, Integer N);
 Single MI3(Integer F1, Integer F2, Integer J, Integer N);
+// J - E is rounded to a Single before it is divided.
 Single Z_Score(Integer F1, Integer F2, Integer J, Integer S, Integer N);
 Single T_Score(Integer F1, Integer F2, Integer J, Integer N);
 Single MI_Durrant(Integer F1, Integer F2, Integer J, Integer N);
@@ -95,6 +96,32 @@ Single Log_likelihood_from_Java(Integer F1, Integer F2, Integer J, Integer N);
 // G2 of a 2x2 table [[k11, k12], [k21, k22]]; cells with p = 0 are left out.
 double LogLikelihoodRatio(double k11, double k12, double k21, double k22);
 double XLnX(double x);  // x ln x; 0 for x = 0
+
+// Double-precision forms of the measures above, for callers that print or
+// compare scores at full precision.  Each computes what its Single namesake
+// computes (the Single forms are these values rounded, except that Z_Score
+// rounds J - E on the way) and reports the same faults, except overflow: a
+// result beyond the Single range is returned as it is.  Counts are 64-bit.
+double Dice_CoefficientDouble(Int64 a, Int64 b, Int64 c);
+double SpecificMutualInformationDouble(Int64 F1, Int64 F2, Int64 J, Int64 N);
+double MI3Double(Int64 F1, Int64 F2, Int64 J, Int64 N);
+double Z_ScoreDouble(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N);
+double T_ScoreDouble(Int64 F1, Int64 F2, Int64 J, Int64 N);
+double Log_Likelihood_SameCorpus_EvertsDouble(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N);
+double Log_RatioDouble(double a1, double a2, double b1, double b2);
+double RelationshipComputationDouble(TMutualInfoStats stat, Int64 J, Int64 F1, Int64 F2, Int64 N,
+                                     Tdouble_smallint_type span);
+
+// Pearson's chi-square (no continuity correction) of the 2x2 table
+// [[k11, k12], [k21, k22]]: T (k11 k22 - k12 k21)^2 / (row1 row2 col1 col2).
+// The cross difference is formed exactly, so the value keeps full precision
+// where the two products nearly cancel.  A negative cell or an empty row or
+// column (0/0) throws EInvalidOp.
+double ChiSquare2x2(Int64 k11, Int64 k12, Int64 k21, Int64 k22);
+// Chi-square of the window table that Log_Likelihood_SameCorpus_Everts
+// scores, (J, F2 - J, S*F1 - J, N - F1 - F2 + J), a negative cell taken as
+// 0.  With a span of one it is the bigram table of node and collocate.
+double ChiSquare_SameCorpus(Int64 F1, Int64 F2, Int64 J, Int64 S, Int64 N);
 
 // ---------------------------------------------------------------------------
 // Significance

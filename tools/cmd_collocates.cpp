@@ -28,14 +28,15 @@ constexpr char kHelp[] =
     "as corvane wordlist counts them.  For each collocate: how often it occurs\n"
     "in the span (OBS) and how often it would by chance (EXP = node freq x\n"
     "collocate freq x span / tokens), the node and collocate frequencies, and\n"
-    "the scores MI, MI3, T, Z, LL (log-likelihood), DICE, LOGRATIO and LOGDICE\n"
-    "(14 + log2 of 2 OBS / (node freq + collocate freq)).\n"
+    "the scores MI, MI3, T, Z, LL (log-likelihood), DICE, LOGRATIO, LOGDICE\n"
+    "(14 + log2 of 2 OBS / (node freq + collocate freq)) and CHI2 (Pearson's\n"
+    "chi-square of the same table as LL, without continuity correction).\n"
     "\n"
     "      --left N       words to the left of the node (default 5)\n"
     "      --right N      words to the right of the node (default 5)\n"
     "      --min-freq N   leave out collocates seen fewer times in the span (default 1)\n"
     "      --by MEASURE   order: ll (default), mi, mi3, t, z, dice, logratio,\n"
-    "                     logdice or obs\n"
+    "                     logdice, chi2 or obs\n"
     "  -n, --top N        print the N first collocates (default 100; 0: all)\n"
     "      --tsv          print tab-separated columns with full precision\n"
     "  -m, --mask MASKS   file-name masks (default *)\n"
@@ -45,8 +46,9 @@ constexpr char kHelp[] =
     "\n"
     "A score that cannot be computed is shown as \"-\".\n";
 
-enum TMeasure { kLL, kMI, kMI3, kT, kZ, kDice, kLogRatio, kLogDice, kObs, kMeasures };
-constexpr const char* kMeasureNames[kMeasures] = {"ll", "mi", "mi3", "t", "z", "dice", "logratio", "logdice", "obs"};
+enum TMeasure { kLL, kMI, kMI3, kT, kZ, kDice, kLogRatio, kLogDice, kChi2, kObs, kMeasures };
+constexpr const char* kMeasureNames[kMeasures] = {"ll",       "mi",      "mi3",  "t",  "z", "dice",
+                                                  "logratio", "logdice", "chi2", "obs"};
 
 struct TCollocate {
   std::uint32_t id;
@@ -64,12 +66,6 @@ double Score(F f) {
     return std::numeric_limits<double>::quiet_NaN();
   }
 }
-
-// A cell of a contingency table: zero or below becomes the runtime's
-// smallest positive double, as in its own tables.
-double Cell(double x) { return x > 0 ? x : kTinyDouble; }
-
-Integer Clamped(Int64 v) { return static_cast<Integer>(std::min<Int64>(v, std::numeric_limits<Integer>::max())); }
 
 void AppendScore(std::string& out, double v, const char* format) {
   char cell[48];
@@ -109,7 +105,7 @@ int CollocatesCommand(const TArgList& argv) {
   int by = -1;
   for (int m = 0; m < kMeasures; ++m)
     if (by_name == kMeasureNames[m]) by = m;
-  if (by < 0) throw UsageError("--by takes ll, mi, mi3, t, z, dice, logratio, logdice or obs");
+  if (by < 0) throw UsageError("--by takes ll, mi, mi3, t, z, dice, logratio, logdice, chi2 or obs");
   const bool tsv = args.Has("--tsv");
 
   TCairn cairn;
@@ -200,30 +196,21 @@ int CollocatesCommand(const TArgList& argv) {
 
   // The scores.
   const Int64 span = left + right;
-  const Integer N = Clamped(tokens), F1 = Clamped(nodes);
-  const Integer S = static_cast<Integer>(span);
+  const Tdouble_smallint_type span_halves{static_cast<SmallInt>(left), static_cast<SmallInt>(right)};
   std::vector<TCollocate> list;
   for (const auto& [id, o] : obs) {
     if (o < min_freq) continue;
-    const Integer J = Clamped(o), F2 = Clamped(freq[id]);
-    TCollocate c{id, o, static_cast<double>(nodes) * static_cast<double>(freq[id]) * static_cast<double>(span) /
+    const Int64 F2 = freq[id];
+    TCollocate c{id, o, static_cast<double>(nodes) * static_cast<double>(F2) * static_cast<double>(span) /
                             static_cast<double>(std::max<Int64>(tokens, 1)),
                  {}};
-    // The log-likelihood in full precision: the runtime's G2 of the span
-    // table (J, F2 - J, S F1 - J, N - F1 - F2 + J).
-    c.score[kLL] = Score([&] {
-      return LogLikelihoodRatio(Cell(J), Cell(static_cast<double>(F2) - J),
-                                Cell(static_cast<double>(S) * F1 - J),
-                                Cell(static_cast<double>(J) + N - F1 - F2));
-    });
-    c.score[kMI] = Score([&] { return SpecificMutualInformation(F1, F2, J, N); });
-    c.score[kMI3] = Score([&] { return MI3(F1, F2, J, N); });
-    c.score[kT] = Score([&] { return T_Score(F1, F2, J, N); });
-    c.score[kZ] = Score([&] { return Z_Score(F1, F2, J, S, N); });
-    c.score[kDice] = Score([&] { return Dice_Coefficient(J, F1, F2); });
-    c.score[kLogRatio] = Score([&] { return RelationshipComputation(MI_Log_Ratio, J, F1, F2, N, {}); });
-    const double sum = static_cast<double>(nodes) + static_cast<double>(freq[id]);
-    c.score[kLogDice] = 14.0 + std::log2(2.0 * static_cast<double>(o) / sum);
+    // The runtime's measures in double precision: the table of the span is
+    // (J, F2 - J, S F1 - J, N - F1 - F2 + J).
+    for (const auto& [m, stat] : {std::pair{kLL, MI_log_likelihood}, {kMI, MI_MI}, {kMI3, MI_MI3}, {kT, MI_T_Score},
+                                  {kZ, MI_Z}, {kDice, MI_Dice}, {kLogRatio, MI_Log_Ratio}})
+      c.score[m] = Score([&] { return RelationshipComputationDouble(stat, o, nodes, F2, tokens, span_halves); });
+    c.score[kChi2] = Score([&] { return ChiSquare_SameCorpus(nodes, F2, o, span, tokens); });
+    c.score[kLogDice] = 14.0 + std::log2(c.score[kDice]);
     c.score[kObs] = static_cast<double>(o);
     list.push_back(c);
   }
@@ -250,9 +237,9 @@ int CollocatesCommand(const TArgList& argv) {
                   static_cast<long long>(left), static_cast<long long>(right), list.size());
     out += line;
     out += "     N  COLLOCATE                  OBS        EXP   NODE.F   COLL.F        MI       MI3         T"
-           "         Z          LL      DICE  LOGRATIO   LOGDICE\n";
+           "         Z          LL      DICE  LOGRATIO   LOGDICE        CHI2\n";
   } else {
-    out += "collocate\tobs\texp\tnode_freq\tcoll_freq\tmi\tmi3\tt\tz\tll\tdice\tlogratio\tlogdice\n";
+    out += "collocate\tobs\texp\tnode_freq\tcoll_freq\tmi\tmi3\tt\tz\tll\tdice\tlogratio\tlogdice\tchi2\n";
   }
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -263,7 +250,7 @@ int CollocatesCommand(const TArgList& argv) {
       std::snprintf(line, sizeof line, "\t%lld\t%.17g\t%lld\t%lld", static_cast<long long>(c.obs), c.expected,
                     static_cast<long long>(nodes), static_cast<long long>(freq[c.id]));
       out += line;
-      for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice}) {
+      for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2}) {
         out += '\t';
         AppendScore(out, c.score[m], "%.17g");
       }
@@ -279,10 +266,10 @@ int CollocatesCommand(const TArgList& argv) {
         int m;
         const char* f;
       } cols[] = {{kMI, " %9.3f"},   {kMI3, " %9.3f"},   {kT, " %9.3f"},        {kZ, " %9.3f"},
-                  {kLL, " %11.3f"},  {kDice, " %9.5f"},  {kLogRatio, " %9.3f"}, {kLogDice, " %9.3f"}};
+                  {kLL, " %11.3f"},  {kDice, " %9.5f"},  {kLogRatio, " %9.3f"}, {kLogDice, " %9.3f"}, {kChi2, " %11.3f"}};
       for (const auto& col : cols) {
         if (std::isnan(c.score[col.m])) {
-          std::snprintf(line, sizeof line, col.m == kLL ? " %11s" : " %9s", "-");
+          std::snprintf(line, sizeof line, col.m == kLL || col.m == kChi2 ? " %11s" : " %9s", "-");
           out += line;
         } else {
           AppendScore(out, c.score[col.m], col.f);

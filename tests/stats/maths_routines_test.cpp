@@ -205,6 +205,33 @@ TEST(Association, DunningPublishedBigrams) {
   }
 }
 
+// Pearson's chi-square where the two cross products of a large table nearly
+// cancel: formed in doubles, ad - bc would come out 0.  Values from exact
+// rational arithmetic.
+TEST(Association, ChiSquareKeepsTheCrossDifference) {
+  struct {
+    Int64 k11, k12, k21, k22;
+    double want;
+  } cases[] = {
+      {2000000011, 1999999999, 1999999993, 1999999981, 1.458000008748e-24},
+      {3, 0, 0, 5, 8.0},
+      {30, 70, 170, 730, 6.944444444444445},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(ChiSquare2x2(c.k11, c.k12, c.k21, c.k22), c.want, 1e-14 * c.want) << c.want;
+  // The window table with a span of 4: (J, F2 - J, S F1 - J, N - F1 - F2 + J).
+  EXPECT_EQ(ChiSquare_SameCorpus(100, 200, 30, 4, 1000), ChiSquare2x2(30, 170, 370, 730));
+  // A negative cell counts as empty; an empty row is 0/0.
+  EXPECT_EQ(ChiSquare_SameCorpus(10, 8, 2, 1, 15), ChiSquare2x2(2, 6, 8, 0));
+  EXPECT_THROW(ChiSquare2x2(0, 0, 3, 4), EInvalidOp);
+  EXPECT_THROW(ChiSquare2x2(1, -1, 3, 4), EInvalidOp);
+  // Beyond the Single range the double forms return what the Single forms
+  // report as overflow.
+  EXPECT_THROW(T_Score(10, 10, 0, 100), EOverflow);
+  EXPECT_TRUE(std::isfinite(T_ScoreDouble(10, 10, 0, 100)));
+  EXPECT_LT(T_ScoreDouble(10, 10, 0, 100), -1e150);
+}
+
 TEST(Association, FaultsReachTheCaller) {
   EXPECT_THROW(SpecificMutualInformation(10, 10, 0, 100), EZeroDivide);
   EXPECT_THROW(SpecificMutualInformation(0, 0, 0, 0), EInvalidOp);

@@ -100,10 +100,8 @@ TEST_F(CorvaneAnalysesTest, SpansAcrossThePiecesOfALongText) {
 
 // With the span one word to the right, each collocate's counts are those of
 // the bigram (node, collocate), and the scores those of NLTK's bigram
-// measures: PMI, Student's t, Dice and the likelihood ratio.  NLTK has no
-// span: the chi-square it offers has no counterpart among our measures.
-// The log-likelihood is computed in double precision; MI, t and Dice come
-// from single-precision routines, so they agree to single precision.
+// measures: PMI, Student's t, Dice, the likelihood ratio and chi-square, all
+// in double precision.
 TEST_F(CorvaneAnalysesTest, BigramScoresAgreeWithNltk) {
   if (Sh("/usr/bin/python3 -c 'import nltk' 2>/dev/null").status != 0) GTEST_SKIP() << "python3-nltk is missing";
   const std::string script = Env("CV_SOURCE_DIR", ".") + "/tests/tools/fixtures/collocates_nltk.py";
@@ -125,7 +123,7 @@ TEST_F(CorvaneAnalysesTest, BigramScoresAgreeWithNltk) {
       ASSERT_EQ(lines.size() - 1, want.size()) << file << " " << node;
       for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto c = Cells(lines[i]);
-        ASSERT_EQ(c.size(), 13u);
+        ASSERT_EQ(c.size(), 14u);
         const auto it = want.find(Folded(c[0]));
         ASSERT_NE(it, want.end()) << c[0];
         const auto& w = it->second;
@@ -143,9 +141,10 @@ TEST_F(CorvaneAnalysesTest, BigramScoresAgreeWithNltk) {
         EXPECT_LE(std::fabs(std::stod(c[9]) - std::stod(w[8])),
                   1e-9 * std::max(std::fabs(std::stod(c[9])), std::fabs(std::stod(w[8]))) + ll_slack)
             << at << " ll " << c[9] << " " << w[8];
-        EXPECT_TRUE(Near(std::stod(c[5]), std::stod(w[5]), 1e-6)) << at << " pmi " << c[5] << " " << w[5];
-        EXPECT_TRUE(Near(std::stod(c[7]), std::stod(w[6]), 1e-6)) << at << " t " << c[7] << " " << w[6];
-        EXPECT_TRUE(Near(std::stod(c[10]), std::stod(w[7]), 1e-6)) << at << " dice " << c[10] << " " << w[7];
+        EXPECT_TRUE(Near(std::stod(c[5]), std::stod(w[5]), 1e-9)) << at << " pmi " << c[5] << " " << w[5];
+        EXPECT_TRUE(Near(std::stod(c[7]), std::stod(w[6]), 1e-9)) << at << " t " << c[7] << " " << w[6];
+        EXPECT_TRUE(Near(std::stod(c[10]), std::stod(w[7]), 1e-9)) << at << " dice " << c[10] << " " << w[7];
+        EXPECT_TRUE(Near(std::stod(c[13]), std::stod(w[9]), 1e-9)) << at << " chi2 " << c[13] << " " << w[9];
         // logDice from the same counts.
         const double logdice = 14 + std::log2(2 * std::stod(w[1]) / (std::stod(w[2]) + std::stod(w[3])));
         EXPECT_TRUE(Near(std::stod(c[12]), logdice, 1e-12)) << at;
