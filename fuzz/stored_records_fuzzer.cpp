@@ -1,8 +1,15 @@
 // Arbitrary bytes as the stored records (the two text-selection records and
 // both extra-font forms): each must read, write back byte for byte but for
 // padding and Booleans, and read again the same.  The same bytes as UTF-16
-// go through the string forms of markers, tag pairs and encoded strings,
-// whose round trips must hold.
+// go through the string forms of markers, tag pairs and encoded strings.
+// Tag pairs must round-trip for any text.  The other two must round-trip for
+// what a user can type: an encoded string must read back as typed when the
+// text holds no unit below U+0020 (CR LF, tab and the wildcard codes stay as
+// they are and read back as names and characters), and a marker's string
+// form must give the same record back when the text also holds no double
+// quote (a control unit counts as a wildcard without a character, and a
+// quoted wildcard is kept as a bare character that reads back as a
+// wildcard).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,19 +55,27 @@ void Texts(std::string_view b) {
   for (std::size_t i = 0; i < s.size(); ++i)
     s[i] = static_cast<char16_t>(static_cast<std::uint8_t>(b[2 * i]) | (static_cast<std::uint8_t>(b[2 * i + 1]) << 8));
 
+  bool controls = false;
+  bool quotes = false;
+  for (char16_t c : s) {
+    controls |= c < 0x20;
+    quotes |= c == u'"';
+  }
+
   const cv::TSelectTextFile_RecW r = cv::StringToTSelectTextFile_RecW(s);
   for (const auto* part : {r.seekStart, r.seek_wilds, r.seekEnd})
     if (part[80] != 0) __builtin_trap();
-  // A record's string form gives the same record back (its wildcards are
-  // bare characters now, and convert again in turn).
+  // The string form: each wildcard is its bare character again, the first of
+  // its kind, so it converts back to the same code in the same place.
   const std::u16string text = cv::TSelectTextFile_RecWToString(r);
-  (void)cv::StringToTSelectTextFile_RecW(text);
+  const cv::TSelectTextFile_RecW again = cv::StringToTSelectTextFile_RecW(text);
+  if (!controls && !quotes && cv::EncodeSelectTextFileRecW(again) != cv::EncodeSelectTextFileRecW(r)) __builtin_trap();
 
   const cv::TIgnore_tag_type tags = cv::StringToIgnoreTag_Type(s);
   if (cv::StringToIgnoreTag_Type(cv::IgnoreTag_TypeToString(tags)) != tags) __builtin_trap();
 
-  const std::u16string enc = cv::EncodedCRLFTAB(s);
-  (void)cv::EncodedCRLFTABToReadableStr(enc);
+  const std::u16string readable = cv::EncodedCRLFTABToReadableStr(cv::EncodedCRLFTAB(s));
+  if (!controls && readable != s) __builtin_trap();
   (void)cv::CutOutsideQuotes(s);
   if (!s.empty()) {
     const std::u16string cleared = cv::SubStrClearedFromString(s.substr(0, 1 + s.size() % 3), s);
