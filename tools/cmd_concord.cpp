@@ -1,7 +1,9 @@
 // corvane concord: the typical run of a concordance tool.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -9,11 +11,13 @@
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
 #include "tools/commands.h"
+#include "tools/conc_context.h"
 #include "tools/conc_render.h"
 #include "tools/conc_sinks.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/results_file.h"
+#include "tools/table_output.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
 
@@ -36,7 +40,19 @@ constexpr char kHelp[] =
     "      --png FILE         paint the lines, hits highlighted, as a PNG picture\n"
     "      --svg FILE         the same as an SVG drawing\n"
     "      --html FILE        a web page of the lines with the hits marked\n"
-    "  -w, --width N          characters of context on each side (default 40)\n"
+    "      --format FORMAT    text (the lines, the default), tsv, csv or jsonl (below)\n"
+    "  -w, --width N          context on each side, in the context unit (default 40\n"
+    "                         characters, or 5 words)\n"
+    "      --left N           context on the left (default: the width); 0 for none\n"
+    "      --right N          context on the right (default: the width); 0 for none\n"
+    "      --context-unit U   characters (UTF-16 units, the default) or words: runs\n"
+    "                         of letters and digits, with the middle characters of\n"
+    "                         the settings inside; at most 100 units a word\n"
+    "      --words            the same as --context-unit words\n"
+    "      --within sentence  no context beyond the sentence of the hit: a sentence\n"
+    "                         ends at . ! ? or another script's terminator not\n"
+    "                         followed by a letter or digit, at an empty line and\n"
+    "                         at U+2029\n"
     "  -m, --mask MASKS       file-name masks, e.g. \"*.txt;*.htm*\" (default *), for\n"
     "                         the files in folders and in zip archives; an archive\n"
     "                         in a folder is opened only when a mask admits it\n"
@@ -51,6 +67,30 @@ constexpr char kHelp[] =
     "      --max N            at most N hits per search word\n"
     "  -q, --count            print only the number of hits\n"
     "      --colour / --no-colour   highlight hits (default: on a terminal)\n"
+    "\n"
+    "The text lines put the contexts in columns of fixed display width (a\n"
+    "context in words gets 8 columns a word): wide East Asian characters take\n"
+    "two columns, combining marks none; a context too wide loses its far end.\n"
+    "\n"
+    "--format tsv, csv and jsonl write one row per hit with the columns\n"
+    "  file    the file read; for a zip member, the archive\n"
+    "  member  the member's name in the archive (empty for a file)\n"
+    "  start   where the hit starts in its text, in UTF-16 units from the start of\n"
+    "          the text as read (after a byte-order mark; for DOCX, the extracted\n"
+    "          text); end: where it ends (start + its length)\n"
+    "  left, node, right   the context before, the hit, the context after\n"
+    "(controls and line ends become spaces).  tsv escapes TAB, CR, LF and \\ as\n"
+    "\\t \\r \\n \\\\; csv follows RFC 4180; jsonl writes objects keyed by column,\n"
+    "start and end as numbers.  The first line (\"# corvane concord ...\"), or\n"
+    "the first JSON record, gives the command line, the search words, the\n"
+    "settings used and a fingerprint of the corpus: FNV-1a 64 over each text's\n"
+    "name, NUL, size in bytes, NUL, modification time \"SECONDS.NANOSECONDS\"\n"
+    "(the archive's for a member) and a line feed, in the order read.  With\n"
+    "--load, the saved concordance is written in the format asked for; a member\n"
+    "is told from its archive when the archive is still there.\n"
+    "\n"
+    "Ctrl-C with the output on a terminal prints the lines found so far and ends\n"
+    "with status 130; a results file being saved is removed.\n"
     "\n"
     "Settings come from the shared settings record (see corvane settings).\n"
     "Inputs that cannot be read are reported on standard error and passed over;\n"
@@ -86,13 +126,54 @@ std::size_t FinishedEnd(std::u16string_view text, std::size_t fresh, std::size_t
   return std::min(text.size(), std::max(t, fresh + (text.size() - fresh) / 2 + 1));
 }
 
+// The display columns of the terminal lines' contexts.
+std::pair<Integer, Integer> TerminalColumns(const TContextOptions& o) {
+  const std::size_t per = o.unit == TContextUnit::kWords ? 8 : 1;
+  return {static_cast<Integer>(o.left * per), static_cast<Integer>(o.right * per)};
+}
+
+// The search words as typed, one per entry ("/" separates them).
+std::vector<std::string> TypedWords(const std::string& typed) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = typed.find('/', from)) != std::string::npos; from = at + 1)
+    out.push_back(typed.substr(from, at - from));
+  out.push_back(typed.substr(from));
+  return out;
+}
+
+TTableFormat ConcordFormat(const TArgs& args) {
+  const TTableFormat format = TableFormatFromArgs(args);
+  if (format != TTableFormat::kText && args.Has("--count"))
+    throw UsageError("--count prints only a number: it takes no --format");
+  return format;
+}
+
+// Ctrl-C on a terminal: the run stops where it is and prints what it found.
+// The first SIGINT only sets the flag and puts back the handler it found
+// (which removes a results file being written), so a second one ends the
+// process at once.
+volatile std::sig_atomic_t g_interrupted = 0;
+struct sigaction g_previous_interrupt {};
+
+void OnInterrupt(int) {
+  g_interrupted = 1;
+  ::sigaction(SIGINT, &g_previous_interrupt, nullptr);
+}
+
+constexpr int kExitInterrupted = 128 + SIGINT;
+
 // Reads a saved concordance twice: once to check all of it (a damaged file
 // prints nothing but the error), then to print it hit by hit.
-int LoadAndPrint(const std::string& file, const TArgs& args) {
+int LoadAndPrint(const std::string& file, const TArgs& args, const TArgList& argv) {
   auto r = TResultsReader::Open(file, tt_kwic, lt_concordance_list);
-  const Integer width = static_cast<Integer>(args.Number("--width", 40, 1, 1000));
+  const TContextOptions context = ContextOptionsFromArgs(args);
+  const TTableFormat format = ConcordFormat(args);
+  const auto [left_columns, right_columns] = TerminalColumns(context);
   const bool colour = args.Has("--colour") || (!args.Has("--no-colour") && ::isatty(1) == 1);
-  TTerminalSink sink(width, colour, args.Has("--count"));
+  TTerminalSink printer(left_columns, right_columns, colour, args.Has("--count"));
+  std::unique_ptr<TTableSink> table;
+  THitSink* sink = &printer;
   Int64 hits = 0;
   auto pass = [&](bool print) {
     std::vector<std::string> names;
@@ -101,13 +182,18 @@ int LoadAndPrint(const std::string& file, const TArgs& args) {
         [&](const string& search, const std::vector<string>& files, Integer) {
           if (!print) return;
           for (const string& f : files) names.push_back(U8(f));
-          sink.Begin(search, names);
+          if (format != TTableFormat::kText) {
+            TRunHeader header{"concord", argv, TypedWords(U8(search)), {{"loaded", file}}, {}};
+            table = std::make_unique<TTableSink>(format, header, PlacesOfNames(names));
+            sink = table.get();
+          }
+          sink->Begin(search, names);
         },
         [&](const TStoredHit& h) {
-          if (print) sink.Hit({h.file, h.pos, h.left, h.word, h.right});
+          if (print) sink->Hit({h.file, h.pos, h.left, h.word, h.right});
           ++hits;
         });
-    if (print) sink.End(hits);
+    if (print) sink->End(hits);
   };
   pass(false);
   r->Rewind();
@@ -124,7 +210,13 @@ int ConcordCommand(const TArgList& argv) {
                           {"--png", nullptr, true},
                           {"--svg", nullptr, true},
                           {"--html", nullptr, true},
+                          {"--format", nullptr, true},
                           {"--width", "-w", true},
+                          {"--left", nullptr, true},
+                          {"--right", nullptr, true},
+                          {"--context-unit", nullptr, true},
+                          {"--words", nullptr, false},
+                          {"--within", nullptr, true},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
                           {"--no-zip", nullptr, false},
@@ -143,14 +235,15 @@ int ConcordCommand(const TArgList& argv) {
     std::fputs(kHelp, stdout);
     return kExitOk;
   }
-  if (args.Has("--load")) return LoadAndPrint(args.Value("--load"), args);
+  if (args.Has("--load")) return LoadAndPrint(args.Value("--load"), args, argv);
   if (args.Positional().empty()) throw UsageError("concord needs the words to find (see corvane concord --help)");
   if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
 
   TCairn cairn;
   const TConcChoices conc = cairn.ConcSettings();
   const LCID lcid = GetUserDefaultLCID();
-  const Integer width = static_cast<Integer>(args.Number("--width", 40, 1, 1000));
+  TContextOptions context = ContextOptionsFromArgs(args);
+  const TTableFormat format = ConcordFormat(args);
   const Integer horizon = static_cast<Integer>(
       args.Number("--horizon", std::max<Integer>(conc.horizon_left, conc.horizon_right), 0, 1000));
   const Int64 max_per_word = args.Number("--max", conc.entries_wanted_per_sw > 0 ? conc.entries_wanted_per_sw : 0,
@@ -168,6 +261,9 @@ int ConcordCommand(const TArgList& argv) {
     mo.middles_left = conc.middles_at_left;
   }
   TConcordMatcher matcher(mo, lcid);
+  context.middles = mo.middles;
+  const TContextCutter cutter(context);
+  const std::size_t context_units = cutter.MostUnits();
   const TSourceOptions source_options = SourceOptionsFromArgs(args);
   cairn.RecordSearchWord(mo.typed);
 
@@ -193,12 +289,32 @@ int ConcordCommand(const TArgList& argv) {
   std::vector<std::string> files;
   for (const auto& item : source.Items()) files.push_back(item.name);
 
-  // The sinks: the terminal, and the results file when asked for (its
-  // target is checked before anything is searched).
-  TTerminalSink printer(width, colour, args.Has("--count"));
+  // The sinks: the terminal (lines, or a table), and the results file when
+  // asked for (its target is checked before anything is searched).
+  const auto [left_columns, right_columns] = TerminalColumns(context);
+  TTerminalSink printer(left_columns, right_columns, colour, args.Has("--count"));
+  std::unique_ptr<TTableSink> table;
+  if (format != TTableFormat::kText) {
+    TRunHeader header{"concord", argv, TypedWords(args.Positional()[0]), {}, CorpusFingerprint(source.Items())};
+    header.settings = {{"left", std::to_string(context.left)},
+                       {"right", std::to_string(context.right)},
+                       {"unit", ContextUnitName(context.unit)},
+                       {"within", context.within_sentence ? "sentence" : "none"},
+                       {"mask", args.Value("--mask", "*")},
+                       {"subfolders", args.Has("--no-subfolders") ? "no" : "yes"},
+                       {"zip", args.Has("--no-zip") ? "no" : "yes"},
+                       {"member_limit_mb", std::to_string(source_options.member_limit >> 20)},
+                       {"context", args.Value("--context")},
+                       {"exclude", args.Value("--exclude")},
+                       {"horizon", std::to_string(horizon)},
+                       {"lemmas", args.Value("--lemmas")},
+                       {"middles", U8(mo.middles)},
+                       {"max", std::to_string(max_per_word)}};
+    table = std::make_unique<TTableSink>(format, header, PlacesOf(source.Items()));
+  }
   std::unique_ptr<TResultsSink> saver;
   if (args.Has("--save")) saver = std::make_unique<TResultsSink>(args.Value("--save"), source.InputIds());
-  std::vector<THitSink*> sinks{&printer};
+  std::vector<THitSink*> sinks{table ? static_cast<THitSink*>(table.get()) : &printer};
   if (saver) sinks.push_back(saver.get());
   std::unique_ptr<TRenderSink> renderer;
   if (args.Has("--png") || args.Has("--svg") || args.Has("--html"))
@@ -221,18 +337,29 @@ int ConcordCommand(const TArgList& argv) {
   std::vector<Int64> found(words, 0);
   std::vector<bool> enough(words, false);
   std::size_t words_left = words;
-  const std::size_t tail_units = static_cast<std::size_t>(width) + 64;
-  const std::size_t tail_words = matcher.LongestHitWords() + static_cast<std::size_t>(horizon);
+  const std::size_t tail_units = context_units + 64;
+  const std::size_t tail_words = matcher.LongestHitWords() + static_cast<std::size_t>(horizon) + cutter.MostWords();
   TPieceShape shape;
-  shape.back = std::max<std::size_t>(static_cast<std::size_t>(width), 40 * static_cast<std::size_t>(horizon)) + 64;
+  shape.back = std::max<std::size_t>(context_units, 40 * static_cast<std::size_t>(horizon)) + 64;
   // The most units of a hit kept for a line (and the results file): the
-  // width, but never so few that a phrase is cut.
-  const std::size_t word_units = std::max<std::size_t>(static_cast<std::size_t>(width), 80);
+  // widest context, but never so few that a phrase is cut.
+  const std::size_t word_units = std::max<std::size_t>(context_units, 80);
   std::vector<TPieceHit> piece_hits;
   string left, word, right;
 
-  for (std::size_t fi = 0; fi < source.Items().size() && words_left > 0; ++fi) {
+  // Ctrl-C stops the run only when what was found can be shown.
+  g_interrupted = 0;
+  const bool catch_interrupt = ::isatty(1) == 1;
+  if (catch_interrupt) {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, &g_previous_interrupt);
+  }
+
+  for (std::size_t fi = 0; fi < source.Items().size() && words_left > 0 && !g_interrupted; ++fi) {
     source.Read(fi, shape, [&](std::u16string_view text, Int64 start, std::size_t fresh, bool last) {
+      if (g_interrupted) return kStopReading;
       const std::size_t end = last ? text.size() : FinishedEnd(text, fresh, tail_units, tail_words);
       piece_hits.clear();
       matcher.Find(text, fresh, end, enough, piece_hits);
@@ -242,13 +369,15 @@ int ConcordCommand(const TArgList& argv) {
         const auto a = static_cast<std::size_t>(h.pos);
         if (need_text) {
           const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(h.len));
-          const std::size_t ls = a > static_cast<std::size_t>(width) ? a - width : 0;
+          std::size_t ls, re;
+          cutter.Bounds(text, a, e, &ls, &re);
           Clean(text.substr(ls, a - ls), left);
           // A hit inside an enormous word shows at most word_units of it.
           Clean(text.substr(a, std::min(e - a, word_units)), word);
-          Clean(text.substr(e, std::min<std::size_t>(width, text.size() - e)), right);
+          Clean(text.substr(e, re - e), right);
         }
-        const THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
+        THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
+        view.len = h.len;
         for (THitSink* s : sinks) s->Hit(view);
         ++hits;
         if (max_per_word > 0 && ++found[w] >= max_per_word) {
@@ -257,10 +386,22 @@ int ConcordCommand(const TArgList& argv) {
         }
       }
       bar.Update(bytes_done, total_bytes, matcher.RunningWords());
-      return words_left == 0 ? kStopReading : end;
+      return words_left == 0 || g_interrupted ? kStopReading : end;
     });
   }
   bar.Finish();
+  if (catch_interrupt) {
+    if (g_interrupted) {
+      // What was found so far, and no results file or picture: those are
+      // never left partial (the results file is removed with its writer).
+      if (table)
+        table->Stopped();
+      else
+        printer.Stopped(hits);
+      return kExitInterrupted;
+    }
+    ::sigaction(SIGINT, &g_previous_interrupt, nullptr);
+  }
   for (THitSink* s : sinks) s->End(hits);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }

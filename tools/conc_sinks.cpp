@@ -1,7 +1,12 @@
 #include "tools/conc_sinks.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include <cstdio>
 
+#include "platform/file_system.h"
+#include "tools/text_source.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
@@ -15,13 +20,70 @@ std::string BaseName(const std::string& p) {
 
 std::string FilesText(Integer files) { return std::to_string(files) + (files == 1 ? " file" : " files"); }
 
+// Terminal columns of one character as AppendShown writes it.
+std::size_t Columns(UChar32 c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return 4;  // shown as \xHH
+  const auto type = u_charType(c);
+  if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
+  if (c >= 0x1160 && c <= 0x11FF) return 0;  // Hangul medial vowels and final consonants join the syllable
+  const auto ea = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+// The characters of s as [start, end) unit ranges with their columns.
+struct TCell {
+  std::size_t at, end, columns;
+};
+std::vector<TCell> Cells(std::u16string_view s) {
+  std::vector<TCell> cells;
+  cells.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t at = i;
+    UChar32 c;
+    U16_NEXT(s.data(), i, s.size(), c);
+    cells.push_back({at, i, Columns(c)});
+  }
+  return cells;
+}
+
+// s in `columns` display columns: cut at its start (keep_end) or its end
+// when wider, padded with spaces before (pad_before) or after when
+// narrower.
+void AppendInColumns(std::string& out, std::u16string_view s, std::size_t columns, bool keep_end) {
+  const std::vector<TCell> cells = Cells(s);
+  std::size_t total = 0;
+  for (const TCell& c : cells) total += c.columns;
+  std::size_t from = 0, to = s.size();
+  if (total > columns) {
+    if (keep_end) {
+      std::size_t k = 0;
+      // Drop whole characters from the start, and the marks that sit on
+      // them, until the rest fits.
+      while (k < cells.size() && (total > columns || cells[k].columns == 0)) total -= cells[k++].columns;
+      from = k < cells.size() ? cells[k].at : s.size();
+    } else {
+      std::size_t k = cells.size();
+      while (k > 0 && total > columns) total -= cells[--k].columns;
+      // A mark belongs to the character before it: keep or drop them together.
+      while (k > 0 && k < cells.size() && cells[k].columns == 0) total -= cells[--k].columns;
+      to = k < cells.size() ? cells[k].at : s.size();
+    }
+  }
+  if (keep_end) out.append(columns - total, ' ');
+  AppendShown(out, s.substr(from, to - from));
+  if (!keep_end) out.append(columns - total, ' ');
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Terminal
 
 TTerminalSink::TTerminalSink(Integer width, bool colour, bool count_only)
-    : width_(width), colour_(colour), count_only_(count_only) {
+    : TTerminalSink(width, width, colour, count_only) {}
+
+TTerminalSink::TTerminalSink(Integer left_columns, Integer right_columns, bool colour, bool count_only)
+    : width_(left_columns), right_width_(right_columns), colour_(colour), count_only_(count_only) {
   out_.reserve(1 << 20);
 }
 
@@ -48,14 +110,12 @@ void TTerminalSink::Begin(std::u16string_view search, const std::vector<std::str
 
 void TTerminalSink::Hit(const THitView& h) {
   if (count_only_) return;
-  const auto width = static_cast<std::size_t>(width_);
-  out_.append(h.left.size() < width ? width - h.left.size() : 0, ' ');
-  AppendShown(out_, h.left);
+  AppendInColumns(out_, h.left, static_cast<std::size_t>(width_), true);
   out_ += colour_ ? " \x1b[1;31m" : " ";
   AppendShown(out_, h.word);
   out_ += colour_ ? "\x1b[0m " : " ";
-  AppendShown(out_, h.right);
-  out_.append((h.right.size() < width ? width - h.right.size() : 0) + 2, ' ');
+  AppendInColumns(out_, h.right, static_cast<std::size_t>(right_width_), false);
+  out_.append(2, ' ');
   if (h.file >= 0 && static_cast<std::size_t>(h.file) < names_.size()) out_ += names_[static_cast<std::size_t>(h.file)];
   out_ += '\n';
   if (out_.size() > (1 << 20)) Flush();
@@ -66,6 +126,76 @@ void TTerminalSink::End(Int64 hits) {
   Line(std::to_string(hits) + (hits == 1 ? " hit" : " hits") + " in " + FilesText(files_));
   Flush();
 }
+
+void TTerminalSink::Stopped(Int64 hits) {
+  if (count_only_) Line(std::to_string(hits));
+  Line("interrupted: " + std::to_string(hits) + (hits == 1 ? " hit" : " hits") + " so far");
+  Flush();
+}
+
+// ---------------------------------------------------------------------------
+// Table formats
+
+std::vector<TPlace> PlacesOf(const std::vector<TTextItem>& items) {
+  std::vector<TPlace> places;
+  places.reserve(items.size());
+  for (const TTextItem& item : items) {
+    if (item.archive.empty() || item.name.size() <= item.archive.size())
+      places.push_back({item.name, ""});
+    else
+      places.push_back({item.archive, item.name.substr(item.archive.size() + 1)});
+  }
+  return places;
+}
+
+std::vector<TPlace> PlacesOfNames(const std::vector<std::string>& names) {
+  std::vector<TPlace> places;
+  places.reserve(names.size());
+  for (const std::string& name : names) {
+    TPlace place{name, ""};
+    TFileStat st;
+    if (!(FileSystem().Status(name, st) == 0 && st.IsRegular())) {
+      for (std::size_t cut = name.find('/', 1); cut != std::string::npos && cut + 1 < name.size();
+           cut = name.find('/', cut + 1)) {
+        if (FileSystem().Status(name.substr(0, cut), st) != 0) break;
+        if (st.IsRegular()) {
+          place = {name.substr(0, cut), name.substr(cut + 1)};
+          break;
+        }
+      }
+    }
+    places.push_back(std::move(place));
+  }
+  return places;
+}
+
+std::vector<TTableColumn> TTableSink::Columns() {
+  return {{"file", false}, {"member", false}, {"start", true}, {"end", true},
+          {"left", false}, {"node", false},   {"right", false}};
+}
+
+TTableSink::TTableSink(TTableFormat format, const TRunHeader& header, std::vector<TPlace> places)
+    : out_(stdout, format, Columns(), header), places_(std::move(places)), row_(7) {}
+
+void TTableSink::Begin(std::u16string_view, const std::vector<std::string>&) {}
+
+void TTableSink::Hit(const THitView& h) {
+  static const TPlace kNowhere;
+  const TPlace& place =
+      h.file >= 0 && static_cast<std::size_t>(h.file) < places_.size() ? places_[static_cast<std::size_t>(h.file)] : kNowhere;
+  row_[0] = place.file;
+  row_[1] = place.member;
+  row_[2] = std::to_string(h.pos);
+  row_[3] = std::to_string(h.pos + (h.len >= 0 ? h.len : static_cast<Int64>(h.word.size())));
+  row_[4] = U8(h.left);
+  row_[5] = U8(h.word);
+  row_[6] = U8(h.right);
+  out_.Row(row_);
+}
+
+void TTableSink::End(Int64) { out_.Finish(); }
+
+void TTableSink::Stopped() { out_.Finish(); }
 
 // ---------------------------------------------------------------------------
 // Results file

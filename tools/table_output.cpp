@@ -1,29 +1,30 @@
 #include "tools/table_output.h"
 
 #include <algorithm>
+#include <cinttypes>
 
+#include "platform/file_system.h"
+#include "tools/text_source.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
 
 namespace {
 
-// The command line for the first line: each argument shown (controls
-// escaped) and put in single quotes when the shell would split or expand it.
+// An argument for the first line: shown (controls escaped) and put in
+// single quotes when the shell would split or expand it.
+std::string ShellWord(const std::string& a) {
+  const std::string shown = ShownName(a);
+  const bool plain = !shown.empty() && shown.find_first_of(" \t'\"\\$`*?[]{}()<>|&;#~!") == std::string::npos;
+  if (plain) return shown;
+  std::string q = "'";
+  for (char c : shown) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + '\'';
+}
+
 std::string CommandLine(const std::string& command, const std::vector<std::string>& args) {
   std::string line = "corvane " + command;
-  for (const std::string& a : args) {
-    const std::string shown = ShownName(a);
-    const bool plain = !shown.empty() && shown.find_first_of(" \t'\"\\$`*?[]{}()<>|&;#~!") == std::string::npos;
-    line += ' ';
-    if (plain) {
-      line += shown;
-      continue;
-    }
-    line += '\'';
-    for (char c : shown) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    line += '\'';
-  }
+  for (const std::string& a : args) line += ' ' + ShellWord(a);
   return line;
 }
 
@@ -67,6 +68,83 @@ TTableFormat TableFormatFromArgs(const TArgs& args, TTableFormat fallback) {
   if (v == "csv") return TTableFormat::kCsv;
   if (v == "jsonl") return TTableFormat::kJsonl;
   throw UsageError("--format takes text, tsv, csv or jsonl, not \"" + ShownName(v) + "\"");
+}
+
+TCorpusFingerprint CorpusFingerprint(const std::vector<TTextItem>& items) {
+  TCorpusFingerprint f;
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  const auto add = [&](const std::string& bytes) {
+    for (unsigned char c : bytes) {
+      h ^= c;
+      h *= 0x100000001b3ULL;
+    }
+  };
+  for (const TTextItem& item : items) {
+    TFileStat st;
+    const std::string& stat_path = item.archive.empty() ? item.name : item.archive;
+    const bool known = FileSystem().Status(stat_path, st) == 0;
+    char time[48];
+    std::snprintf(time, sizeof time, "%" PRId64 ".%09ld", static_cast<std::int64_t>(known ? st.mtime_sec : 0),
+                  known ? st.mtime_nsec : 0L);
+    add(item.name);
+    add(std::string(1, '\0'));
+    add(std::to_string(item.size));
+    add(std::string(1, '\0'));
+    add(time);
+    add("\n");
+    ++f.texts;
+    f.bytes += item.size;
+  }
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%016" PRIx64, static_cast<std::uint64_t>(h));
+  f.hash = std::string("fnv1a64:") + hex;
+  return f;
+}
+
+std::string HeaderLine(const TRunHeader& header, TTableFormat format) {
+  std::string line = CommandLine(header.command, header.args);
+  if (!header.words.empty()) {
+    line += " | words:";
+    for (const std::string& w : header.words) line += ' ' + ShellWord(w);
+  }
+  if (!header.settings.empty()) {
+    line += " | settings:";
+    for (const auto& [name, value] : header.settings) line += ' ' + name + '=' + ShellWord(value);
+  }
+  if (!header.corpus.hash.empty()) {
+    line += " | corpus: " + header.corpus.hash + ", " + std::to_string(header.corpus.texts) +
+            (header.corpus.texts == 1 ? " text, " : " texts, ") + std::to_string(header.corpus.bytes) + " bytes";
+  }
+  std::string out = "# ";
+  if (format == TTableFormat::kText) return out + line;
+  // A reader of CSV or TSV takes the comment line for a row: with no
+  // quote in it, that row can never run on into the lines below.
+  for (char c : line) out += c == '"' ? std::string("\\x22") : std::string(1, c);
+  return out;
+}
+
+std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColumn>& columns) {
+  std::string r = "{\"command\":" + JsonString(CommandLine(header.command, header.args)) + ",\"args\":[";
+  for (std::size_t i = 0; i < header.args.size(); ++i) r += (i ? "," : "") + JsonString(header.args[i]);
+  r += "]";
+  if (!header.words.empty()) {
+    r += ",\"words\":[";
+    for (std::size_t i = 0; i < header.words.size(); ++i) r += (i ? "," : "") + JsonString(header.words[i]);
+    r += "]";
+  }
+  if (!header.settings.empty()) {
+    r += ",\"settings\":{";
+    for (std::size_t i = 0; i < header.settings.size(); ++i)
+      r += (i ? "," : "") + JsonString(header.settings[i].first) + ":" + JsonString(header.settings[i].second);
+    r += "}";
+  }
+  if (!header.corpus.hash.empty()) {
+    r += ",\"corpus\":{\"fingerprint\":" + JsonString(header.corpus.hash) +
+         ",\"texts\":" + std::to_string(header.corpus.texts) + ",\"bytes\":" + std::to_string(header.corpus.bytes) + "}";
+  }
+  r += ",\"columns\":[";
+  for (std::size_t i = 0; i < columns.size(); ++i) r += (i ? "," : "") + JsonString(columns[i].name);
+  return r + "]}";
 }
 
 std::string CsvCell(const std::string& utf8) {
@@ -136,26 +214,17 @@ std::string JsonString(const std::string& utf8) {
 
 TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
                            const std::string& command, const std::vector<std::string>& args)
+    : TTableWriter(out, format, std::move(columns), TRunHeader{command, args, {}, {}, {}}) {}
+
+TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
+                           const TRunHeader& header)
     : out_(out), format_(format), columns_(std::move(columns)) {
-  const std::string line = CommandLine(command, args);
   if (format_ == TTableFormat::kJsonl) {
-    buf_ += "{\"command\":" + JsonString(line) + ",\"args\":[";
-    for (std::size_t i = 0; i < args.size(); ++i) buf_ += (i ? "," : "") + JsonString(args[i]);
-    buf_ += "],\"columns\":[";
-    for (std::size_t i = 0; i < columns_.size(); ++i) buf_ += (i ? "," : "") + JsonString(columns_[i].name);
-    buf_ += "]}\n";
+    buf_ += HeaderRecord(header, columns_) + "\n";
     return;
   }
   const char* eol = format_ == TTableFormat::kCsv ? "\r\n" : "\n";
-  if (format_ == TTableFormat::kText) {
-    buf_ += "# " + line + eol;
-  } else {
-    // A reader of CSV or TSV takes the comment line for a row: with no
-    // quote in it, that row can never run on into the lines below.
-    buf_ += "# ";
-    for (char c : line) buf_ += c == '"' ? std::string("\\x22") : std::string(1, c);
-    buf_ += eol;
-  }
+  buf_ += HeaderLine(header, format_) + eol;
   if (format_ == TTableFormat::kText) {
     std::vector<std::string> names;
     for (const auto& c : columns_) {

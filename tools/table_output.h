@@ -13,15 +13,55 @@
 //          are JSON numbers.  Control characters are escaped and the output
 //          is always well-formed UTF-8.
 // Cells are given as UTF-8; the text format shows controls escaped.
+//
+// The first line and the header record say how a result was made, so that
+// it can be made again (see TRunHeader): the command line, then, when the
+// command gives them, the search words, the settings that change the
+// result, and the corpus fingerprint.  In the text, tsv and csv formats they
+// follow the command line on the same comment line, each part after " | ":
+//   # corvane concord the a.txt | words: the | settings: left=40 right=40
+//     | corpus: fnv1a64:0123456789abcdef, 2 texts, 5120 bytes
+// (one line; values quoted as shell words when they need it).  In jsonl the
+// header record gains "words": [...], "settings": {name: value, ...} (all
+// values strings) and "corpus": {"fingerprint": ..., "texts": N,
+// "bytes": N}; a part the command does not give is left out.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/types.h"
 
 namespace cv::tool {
 
 class TArgs;
+struct TTextItem;
+
+// The corpus fingerprint: FNV-1a (64 bits) over, for each text in the order
+// read, its name as read (UTF-8), a NUL, its size in bytes in decimal (the
+// expanded size for a zip member), a NUL, its modification time as
+// "<seconds>.<nanoseconds, 9 digits>" since 1970 (the archive's for a zip
+// member, "0.000000000" when it cannot be read) and a line feed.  `hash` is
+// "fnv1a64:" and 16 lowercase hex digits.
+struct TCorpusFingerprint {
+  std::string hash;
+  Int64 texts = 0;
+  Int64 bytes = 0;
+};
+TCorpusFingerprint CorpusFingerprint(const std::vector<TTextItem>& items);
+
+// What the first line or header record of a table records.  Commands that
+// search give words, settings and corpus; the others may leave them empty
+// (an empty part is not shown).
+struct TRunHeader {
+  std::string command;            // "concord"
+  std::vector<std::string> args;  // the arguments after the command name, as typed
+  std::vector<std::string> words; // the search words, one per entry
+  std::vector<std::pair<std::string, std::string>> settings;  // name and value, in order
+  TCorpusFingerprint corpus;      // hash empty: not shown
+};
 
 enum class TTableFormat { kText, kTsv, kCsv, kJsonl };
 
@@ -39,6 +79,8 @@ class TTableWriter {
   // name), recorded in the first line or header record.
   TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns, const std::string& command,
                const std::vector<std::string>& args);
+  // The same with the search words, settings and corpus recorded too.
+  TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns, const TRunHeader& header);
   ~TTableWriter();
   TTableWriter(const TTableWriter&) = delete;
   TTableWriter& operator=(const TTableWriter&) = delete;
@@ -59,6 +101,11 @@ class TTableWriter {
   std::vector<std::vector<std::string>> held_;  // text format: shown cells
   bool finished_ = false;
 };
+
+// The first line (for text, tsv and csv, without its line end) and the
+// jsonl header record (without its line end) of a run; columns as given.
+std::string HeaderLine(const TRunHeader& header, TTableFormat format);
+std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColumn>& columns);
 
 // The cell encodings, for tests and for other writers.
 std::string CsvCell(const std::string& utf8);
