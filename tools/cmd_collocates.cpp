@@ -9,6 +9,7 @@
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "text/studies/word_frequency.h"
+#include "tools/analysis_output.h"
 #include "tools/commands.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
@@ -25,12 +26,7 @@ constexpr char kHelp[] =
     "\n"
     "The words found within a span around the hits of WORDS (the node) in the\n"
     "text files under PATHS (default: the current folder).  Words are counted\n"
-    "as corvane wordlist counts them.  For each collocate: how often it occurs\n"
-    "in the span (OBS) and how often it would by chance (EXP = node freq x\n"
-    "collocate freq x span / tokens), the node and collocate frequencies, and\n"
-    "the scores MI, MI3, T, Z, LL (log-likelihood), DICE, LOGRATIO, LOGDICE\n"
-    "(14 + log2 of 2 OBS / (node freq + collocate freq)) and CHI2 (Pearson's\n"
-    "chi-square of the same table as LL, without continuity correction).\n"
+    "as corvane wordlist counts them.\n"
     "\n"
     "      --left N       words to the left of the node (default 5)\n"
     "      --right N      words to the right of the node (default 5)\n"
@@ -38,13 +34,32 @@ constexpr char kHelp[] =
     "      --by MEASURE   order: ll (default), mi, mi3, t, z, dice, logratio,\n"
     "                     logdice, chi2 or obs\n"
     "  -n, --top N        print the N first collocates (default 100; 0: all)\n"
-    "      --tsv          print tab-separated columns with full precision\n"
+    "      --format F     text (default), tsv, csv or jsonl\n"
+    "      --tsv          the same as --format tsv\n"
     "  -m, --mask MASKS   file-name masks (default *)\n"
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip       read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
     "\n"
-    "A score that cannot be computed is shown as \"-\".\n";
+    "Columns, one row per collocate, in this order:\n"
+    "  collocate  the word, as first met\n"
+    "  obs        times it occurs in the spans (J)\n"
+    "  exp        times it would by chance: node_freq x coll_freq x span / tokens\n"
+    "  node_freq  hits of WORDS (F1); coll_freq  occurrences of the collocate (F2)\n"
+    "  mi         log2(J N / (F1 F2)), N the running words\n"
+    "  mi3        log2(J^3 N / (F1 F2))\n"
+    "  t          (J - F1 F2 / N) / sqrt(J)\n"
+    "  z          (J - E) / sqrt(E (1 - p)), p = F2 / (N - F1), E = p F1 span\n"
+    "  ll         log-likelihood G2 of the table (J, F2 - J, span F1 - J,\n"
+    "             N - F1 - F2 + J)\n"
+    "  dice       2 J / (F1 + F2)\n"
+    "  logratio   log2((J / F1) / ((F2 - J) / (N - F1)))\n"
+    "  logdice    14 + log2(dice)\n"
+    "  chi2       Pearson's chi-square of the same table as ll, without\n"
+    "             continuity correction\n"
+    "With --left 0 --right 1 the table is that of the bigram (node, collocate).\n"
+    "The text format rounds the scores; tsv, csv and jsonl give them in full.\n"
+    "A score that cannot be computed is shown as \"-\" (null in jsonl).\n";
 
 enum TMeasure { kLL, kMI, kMI3, kT, kZ, kDice, kLogRatio, kLogDice, kChi2, kObs, kMeasures };
 constexpr const char* kMeasureNames[kMeasures] = {"ll",       "mi",      "mi3",  "t",  "z", "dice",
@@ -67,15 +82,6 @@ double Score(F f) {
   }
 }
 
-void AppendScore(std::string& out, double v, const char* format) {
-  char cell[48];
-  if (std::isnan(v))
-    std::snprintf(cell, sizeof cell, "%s", "-");
-  else
-    std::snprintf(cell, sizeof cell, format, v);
-  out += cell;
-}
-
 }  // namespace
 
 int CollocatesCommand(const TArgList& argv) {
@@ -84,6 +90,7 @@ int CollocatesCommand(const TArgList& argv) {
                           {"--min-freq", nullptr, true},
                           {"--by", nullptr, true},
                           {"--top", "-n", true},
+                          {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
@@ -106,7 +113,7 @@ int CollocatesCommand(const TArgList& argv) {
   for (int m = 0; m < kMeasures; ++m)
     if (by_name == kMeasureNames[m]) by = m;
   if (by < 0) throw UsageError("--by takes ll, mi, mi3, t, z, dice, logratio, logdice, chi2 or obs");
-  const bool tsv = args.Has("--tsv");
+  const TTableFormat format = AnalysisFormat(args);
 
   TCairn cairn;
   TMatchOptions mo;
@@ -228,62 +235,22 @@ int CollocatesCommand(const TArgList& argv) {
     return folded(a.id) < folded(b.id);
   });
 
-  std::string out;
-  char line[256];
-  if (!tsv) {
-    std::snprintf(line, sizeof line,
-                  "Collocates of %s: %lld nodes, %lld tokens, span %lld left %lld right, %zu collocates\n",
-                  Shown(mo.typed).c_str(), static_cast<long long>(nodes), static_cast<long long>(tokens),
-                  static_cast<long long>(left), static_cast<long long>(right), list.size());
-    out += line;
-    out += "     N  COLLOCATE                  OBS        EXP   NODE.F   COLL.F        MI       MI3         T"
-           "         Z          LL      DICE  LOGRATIO   LOGDICE        CHI2\n";
-  } else {
-    out += "collocate\tobs\texp\tnode_freq\tcoll_freq\tmi\tmi3\tt\tz\tll\tdice\tlogratio\tlogdice\tchi2\n";
-  }
+  TTableWriter out(stdout, format,
+                   {{"collocate", false}, {"obs", true}, {"exp", true}, {"node_freq", true}, {"coll_freq", true},
+                    {"mi", true}, {"mi3", true}, {"t", true}, {"z", true}, {"ll", true}, {"dice", true},
+                    {"logratio", true}, {"logdice", true}, {"chi2", true}},
+                   "collocates", argv);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
+  std::vector<std::string> row;
   for (std::size_t i = 0; i < n; ++i) {
     const TCollocate& c = list[i];
-    const string& w = spelling[c.id];
-    if (tsv) {
-      AppendShown(out, w);
-      std::snprintf(line, sizeof line, "\t%lld\t%.17g\t%lld\t%lld", static_cast<long long>(c.obs), c.expected,
-                    static_cast<long long>(nodes), static_cast<long long>(freq[c.id]));
-      out += line;
-      for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2}) {
-        out += '\t';
-        AppendScore(out, c.score[m], "%.17g");
-      }
-    } else {
-      std::snprintf(line, sizeof line, "%6zu  ", i + 1);
-      out += line;
-      AppendShown(out, w);
-      out.append(w.size() < 22 ? 22 - w.size() : 0, ' ');
-      std::snprintf(line, sizeof line, " %8lld %10.3f %8lld %8lld", static_cast<long long>(c.obs), c.expected,
-                    static_cast<long long>(nodes), static_cast<long long>(freq[c.id]));
-      out += line;
-      const struct {
-        int m;
-        const char* f;
-      } cols[] = {{kMI, " %9.3f"},   {kMI3, " %9.3f"},   {kT, " %9.3f"},        {kZ, " %9.3f"},
-                  {kLL, " %11.3f"},  {kDice, " %9.5f"},  {kLogRatio, " %9.3f"}, {kLogDice, " %9.3f"}, {kChi2, " %11.3f"}};
-      for (const auto& col : cols) {
-        if (std::isnan(c.score[col.m])) {
-          std::snprintf(line, sizeof line, col.m == kLL || col.m == kChi2 ? " %11s" : " %9s", "-");
-          out += line;
-        } else {
-          AppendScore(out, c.score[col.m], col.f);
-        }
-      }
-    }
-    out += '\n';
-    if (out.size() > (1 << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    row = {U8(spelling[c.id]), CountCell(c.obs), ScoreCell(c.expected, format, 3), CountCell(nodes),
+           CountCell(freq[c.id])};
+    for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2})
+      row.push_back(ScoreCell(c.score[m], format, m == kDice ? 5 : 3));
+    out.Row(row);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  out.Finish();
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 

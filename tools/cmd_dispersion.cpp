@@ -7,6 +7,7 @@
 
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
+#include "tools/analysis_output.h"
 #include "tools/commands.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
@@ -31,14 +32,21 @@ constexpr char kHelp[] =
     "The hits and words of each text and part follow.\n"
     "\n"
     "      --parts N      equal parts of the corpus (default 10)\n"
-    "      --tsv          tab-separated rows with full precision: level (text,\n"
-    "                     part, texts, parts), name, tokens, hits, D, D2, DP\n"
+    "      --format F     text (default), tsv, csv or jsonl\n"
+    "      --tsv          the same as --format tsv\n"
     "  -m, --mask MASKS   file-name masks (default *)\n"
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip       read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
     "\n"
-    "A measure that cannot be computed (no hits, no words) is shown as \"-\".\n";
+    "Columns: level, name, tokens, hits, juilland_d, carroll_d2, gries_dp.  The\n"
+    "first row (level \"texts\", name \"*\") gives the corpus and the measures\n"
+    "over the texts, the second (\"parts\", \"*\") the measures over the parts;\n"
+    "then one row per text (\"text\", its name) and per part (\"part\", its\n"
+    "number from 1), with their tokens and hits and the measures left empty.\n"
+    "The text format rounds the measures; tsv, csv and jsonl give them in full.\n"
+    "A measure that cannot be computed (no hits, no words) is shown as \"-\"\n"
+    "(null in jsonl).\n";
 
 struct TDivision {
   std::string name;
@@ -88,19 +96,11 @@ TSpread SpreadOf(const std::vector<TDivision>& parts, Int64 tokens, Int64 hits, 
   return s;
 }
 
-void AppendValue(std::string& out, double v, const char* format) {
-  char cell[48];
-  if (std::isnan(v))
-    std::snprintf(cell, sizeof cell, "%s", "-");
-  else
-    std::snprintf(cell, sizeof cell, format, v);
-  out += cell;
-}
-
 }  // namespace
 
 int DispersionCommand(const TArgList& argv) {
   const TArgs args(argv, {{"--parts", nullptr, true},
+                          {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
@@ -114,7 +114,7 @@ int DispersionCommand(const TArgList& argv) {
   if (args.Positional().empty()) throw UsageError("dispersion needs the words to find (see --help)");
   if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
   const Int64 part_count = args.Number("--parts", 10, 1, 1000000);
-  const bool tsv = args.Has("--tsv");
+  const TTableFormat format = AnalysisFormat(args);
 
   TCairn cairn;
   TMatchOptions mo;
@@ -165,63 +165,21 @@ int DispersionCommand(const TArgList& argv) {
   const TSpread over_texts = SpreadOf(texts, tokens, hits, true);
   const TSpread over_parts = SpreadOf(parts, tokens, hits, false);
 
-  std::string out;
-  char line[256];
-  if (tsv) {
-    out += "level\tname\ttokens\thits\tjuilland_d\tcarroll_d2\tgries_dp\n";
-    auto row = [&](const char* level, const std::string& name, Int64 t, Int64 h, const TSpread* s) {
-      out += level;
-      out += '\t';
-      out += ShownName(name);
-      std::snprintf(line, sizeof line, "\t%lld\t%lld", static_cast<long long>(t), static_cast<long long>(h));
-      out += line;
-      for (double v : {s ? s->d : NAN, s ? s->d2 : NAN, s ? s->dp : NAN}) {
-        out += '\t';
-        AppendValue(out, v, "%.17g");
-      }
-      out += '\n';
-    };
-    row("texts", "*", tokens, hits, &over_texts);
-    row("parts", "*", tokens, hits, &over_parts);
-    for (const TDivision& t : texts) row("text", t.name, t.tokens, t.hits, nullptr);
-    for (const TDivision& p : parts) row("part", p.name, p.tokens, p.hits, nullptr);
-  } else {
-    std::snprintf(line, sizeof line, "Dispersion of %s: %lld hits, %lld tokens, %zu texts, %lld parts\n\n",
-                  Shown(mo.typed).c_str(), static_cast<long long>(hits), static_cast<long long>(tokens),
-                  texts.size(), static_cast<long long>(part_count));
-    out += line;
-    out += "  OVER              D        D2        DP\n";
-    for (const auto& [label, s] : {std::pair{"texts", &over_texts}, std::pair{"parts", &over_parts}}) {
-      std::snprintf(line, sizeof line, "  %-8s", label);
-      out += line;
-      for (double v : {s->d, s->d2, s->dp}) {
-        if (std::isnan(v))
-          out += "         -";
-        else
-          AppendValue(out, v, " %9.4f");
-      }
-      out += '\n';
-    }
-    auto table = [&](const char* title, const std::vector<TDivision>& list) {
-      out += '\n';
-      std::snprintf(line, sizeof line, "  %-40s %10s %8s %12s\n", title, "TOKENS", "HITS", "PER.MILLION");
-      out += line;
-      for (const TDivision& d : list) {
-        out += "  ";
-        const std::string name = ShownName(d.name);
-        out += name;
-        out.append(name.size() < 40 ? 40 - name.size() : 0, ' ');
-        const double pm = d.tokens > 0 ? 1e6 * static_cast<double>(d.hits) / static_cast<double>(d.tokens) : 0;
-        std::snprintf(line, sizeof line, " %10lld %8lld %12.2f\n", static_cast<long long>(d.tokens),
-                      static_cast<long long>(d.hits), pm);
-        out += line;
-      }
-    };
-    table("TEXT", texts);
-    table("PART", parts);
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  TTableWriter out(stdout, format,
+                   {{"level", false}, {"name", false}, {"tokens", true}, {"hits", true}, {"juilland_d", true},
+                    {"carroll_d2", true}, {"gries_dp", true}},
+                   "dispersion", argv);
+  auto row = [&](const char* level, const std::string& name, Int64 t, Int64 h, const TSpread* s) {
+    std::vector<std::string> cells = {level, name, CountCell(t), CountCell(h)};
+    if (s)
+      for (double v : {s->d, s->d2, s->dp}) cells.push_back(ScoreCell(v, format, 4));
+    out.Row(cells);
+  };
+  row("texts", "*", tokens, hits, &over_texts);
+  row("parts", "*", tokens, hits, &over_parts);
+  for (const TDivision& t : texts) row("text", t.name, t.tokens, t.hits, nullptr);
+  for (const TDivision& p : parts) row("part", p.name, p.tokens, p.hits, nullptr);
+  out.Finish();
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "text/studies/word_frequency.h"
+#include "tools/analysis_output.h"
 #include "tools/commands.h"
 #include "tools/results_file.h"
 #include "tools/libraries.h"
@@ -37,7 +38,12 @@ constexpr char kWordlistHelp[] =
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip         read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
-    "      --tsv            print word TAB frequency TAB texts only\n";
+    "      --format F       text (default), tsv, csv or jsonl\n"
+    "      --tsv            the same as --format tsv\n"
+    "\n"
+    "Columns: word (as first met, or the head word of a lemma), freq (times\n"
+    "met), texts (number of texts it was met in).  Printed by frequency, then\n"
+    "by the case-folded word.\n";
 
 constexpr char kKeywordsHelp[] =
     "usage: corvane keywords STUDY REFERENCE [options]\n"
@@ -52,7 +58,16 @@ constexpr char kKeywordsHelp[] =
     "      --p P          largest p-value kept\n"
     "      --min-freq N   smallest frequency in STUDY\n"
     "      --negatives    also list negative keywords (under-used in STUDY)\n"
-    "      --sort KEY     ll (default), logratio or diff\n";
+    "      --sort KEY     ll (default), logratio or diff\n"
+    "      --format F     text (default), tsv, csv or jsonl\n"
+    "      --tsv          the same as --format tsv\n"
+    "\n"
+    "Columns: word, freq (in STUDY), ref_freq (in REFERENCE), ll (the\n"
+    "log-likelihood G2, negative for a word under-used in STUDY), p (its\n"
+    "p-value, one degree of freedom), logratio (log2 of the ratio of the\n"
+    "relative frequencies) and pct_diff (the percentage difference of the\n"
+    "relative frequencies; \"inf\" for a word absent from REFERENCE, null in\n"
+    "jsonl).  The text format rounds them; tsv, csv and jsonl give them in full.\n";
 
 struct TWordList {
   std::vector<std::string> files;
@@ -90,14 +105,6 @@ void SortByFrequency(std::vector<TWordCount>& e) {
   for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
   e.swap(sorted);
 }
-
-// Decimal digits of v appended.
-void AppendNumber(std::string& out, long long v) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  out.append(digits, r.ptr);
-}
-
 
 // Counts the words of the texts chosen in source.
 TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
@@ -203,44 +210,19 @@ void SaveList(TOutputFile& out, const TWordList& list) {
   w.Finish();
 }
 
-void PrintList(const TWordList& list, long long top, bool tsv) {
-  std::string out;
-  out.reserve(1 << 20);
-  char line[128];
-  if (!tsv) {
-    std::snprintf(line, sizeof line, "Word list: %lld tokens, %zu types, %zu files\n",
-                  static_cast<long long>(list.tokens), list.entries.size(), list.files.size());
-    out += line;
-    out += "     N  WORD                          FREQ        %   TEXTS\n";
-  }
+void PrintList(const TWordList& list, long long top, TTableFormat format, const TArgList& argv) {
+  TTableWriter out(stdout, format, {{"word", false}, {"freq", true}, {"texts", true}}, "wordlist", argv);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.entries.size())
                                 : list.entries.size();
+  std::vector<std::string> row(3);
   for (std::size_t i = 0; i < n; ++i) {
     const TWordCount& e = list.entries[i];
-    if (tsv) {
-      AppendShown(out, e.word);
-      out += '\t';
-      AppendNumber(out, e.freq);
-      out += '\t';
-      AppendNumber(out, e.texts);
-      out += '\n';
-    } else {
-      std::snprintf(line, sizeof line, "%6zu  ", i + 1);
-      out += line;
-      AppendShown(out, e.word);
-      const std::size_t pad = e.word.size() < 28 ? 28 - e.word.size() : 0;
-      out.append(pad, ' ');
-      const double pc = list.tokens > 0 ? 100.0 * static_cast<double>(e.freq) / static_cast<double>(list.tokens) : 0;
-      std::snprintf(line, sizeof line, " %9lld %8.2f %7d\n", static_cast<long long>(e.freq), pc, e.texts);
-      out += line;
-    }
-    if (out.size() > (1 << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    row[0] = U8(e.word);
+    row[1] = CountCell(e.freq);
+    row[2] = CountCell(e.texts);
+    out.Row(row);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  out.Finish();
 }
 
 }  // namespace
@@ -256,6 +238,7 @@ int WordlistCommand(const TArgList& argv) {
                           {"--no-subfolders", nullptr, false},
                           {"--no-zip", nullptr, false},
                           {"--member-limit", nullptr, true},
+                          {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--help", "-h", false}});
   if (args.Has("--help")) {
@@ -263,8 +246,9 @@ int WordlistCommand(const TArgList& argv) {
     return 0;
   }
   const long long top = args.Number("--top", 100, 0, 2147483647);
+  const TTableFormat format = AnalysisFormat(args);
   if (args.Has("--load")) {
-    PrintList(LoadList(args.Value("--load")), top, args.Has("--tsv"));
+    PrintList(LoadList(args.Value("--load")), top, format, argv);
     return 0;
   }
   const Integer min_len = static_cast<Integer>(args.Number("--min-length", 1, 1, 1000));
@@ -278,7 +262,7 @@ int WordlistCommand(const TArgList& argv) {
   if (args.Has("--save")) out = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
   const TWordList list = BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn);
   if (out) SaveList(*out, list);
-  PrintList(list, top, args.Has("--tsv"));
+  PrintList(list, top, format, argv);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 
@@ -290,6 +274,8 @@ int KeywordsCommand(const TArgList& argv) {
                           {"--min-freq", nullptr, true},
                           {"--negatives", nullptr, false},
                           {"--sort", nullptr, true},
+                          {"--format", nullptr, true},
+                          {"--tsv", nullptr, false},
                           {"--help", "-h", false}});
   if (args.Has("--help")) {
     std::fputs(kKeywordsHelp, stdout);
@@ -310,6 +296,7 @@ int KeywordsCommand(const TArgList& argv) {
   const std::string sort_key = args.Value("--sort", "ll");
   if (sort_key != "ll" && sort_key != "logratio" && sort_key != "diff")
     throw UsageError("--sort takes ll, logratio or diff");
+  const TTableFormat format = AnalysisFormat(args);
 
   Integer skipped = 0;
   auto get = [&](const std::string& p) {
@@ -372,30 +359,20 @@ int KeywordsCommand(const TArgList& argv) {
     }
     return a.ll > b.ll;
   });
-  std::string out;
-  char line[200];
-  std::snprintf(line, sizeof line, "Keywords: %lld tokens in the study, %lld in the reference; p <= %g, freq >= %lld\n",
-                static_cast<long long>(study.tokens), static_cast<long long>(ref.tokens), max_p,
-                static_cast<long long>(min_freq));
-  out += line;
-  out += "     N  WORD                        FREQ   RC.FREQ        LL          p  LOGRATIO     %DIFF\n";
+  TTableWriter out(stdout, format,
+                   {{"word", false}, {"freq", true}, {"ref_freq", true}, {"ll", true}, {"p", true},
+                    {"logratio", true}, {"pct_diff", true}},
+                   "keywords", argv);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), keys.size()) : keys.size();
   for (std::size_t i = 0; i < n; ++i) {
     const TKey& k = keys[i];
-    std::snprintf(line, sizeof line, "%6zu  ", i + 1);
-    out += line;
-    AppendShown(out, k.e->word);
-    out.append(k.e->word.size() < 24 ? 24 - k.e->word.size() : 0, ' ');
-    char diff[32];
-    if (k.diff_infinite)
-      std::snprintf(diff, sizeof diff, "%9s", "inf");
-    else
-      std::snprintf(diff, sizeof diff, "%9.1f", k.diff);
-    std::snprintf(line, sizeof line, " %7lld %9lld %9.2f %10.3g %9.2f %s\n", static_cast<long long>(k.e->freq),
-                  static_cast<long long>(k.f2), k.ll, k.p, k.log_ratio, diff);
-    out += line;
+    char p[32];
+    std::snprintf(p, sizeof p, format == TTableFormat::kText ? "%.3g" : "%.17g", k.p);
+    out.Row({U8(k.e->word), CountCell(k.e->freq), CountCell(k.f2), ScoreCell(k.ll, format, 2), p,
+             ScoreCell(k.log_ratio, format, 2),
+             k.diff_infinite ? "inf" : ScoreCell(k.diff, format, 1)});
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  out.Finish();
   return skipped > 0 ? kExitSkipped : kExitOk;
 }
 

@@ -31,10 +31,17 @@ std::string Folded(std::string s) {
   return s;
 }
 
+// The lines of a table after its first comment line (the command line).
+std::vector<std::string> Table(const std::string& out) {
+  auto lines = Lines(out);
+  if (!lines.empty() && lines[0].rfind("# corvane ", 0) == 0) lines.erase(lines.begin());
+  return lines;
+}
+
 // collocate -> observed count, from `corvane collocates ... --tsv`.
 std::map<std::string, long long> Observed(const TRun& r) {
   std::map<std::string, long long> out;
-  const auto lines = Lines(r.out);
+  const auto lines = Table(r.out);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto c = Cells(lines[i]);
     if (c.size() >= 2) out[Folded(c[0])] = std::stoll(c[1]);
@@ -86,7 +93,7 @@ TEST_F(CorvaneAnalysesTest, SpansAcrossThePiecesOfALongText) {
   EXPECT_EQ(Observed(r), (std::map<std::string, long long>{{"w", rounds - 1}, {"y", rounds}, {"z", rounds}}));
   const TRun d = Run("dispersion x long.txt --tsv --parts 4");
   ASSERT_EQ(d.status, 0);
-  const auto lines = Lines(d.out);
+  const auto lines = Table(d.out);
   // Heading, the two summaries, the one text, then the four parts.
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(Cells(lines[3])[3], "600000") << lines[3];
@@ -118,7 +125,7 @@ TEST_F(CorvaneAnalysesTest, BigramScoresAgreeWithNltk) {
         auto c = Cells(line);
         want[c[0]] = c;
       }
-      const auto lines = Lines(mine.out);
+      const auto lines = Table(mine.out);
       ASSERT_GE(lines.size(), 2u) << file << " " << node;
       ASSERT_EQ(lines.size() - 1, want.size()) << file << " " << node;
       for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -166,7 +173,7 @@ TEST_F(CorvaneAnalysesTest, DeviationOfProportionsAgreesWithADirectComputation) 
       const TRun mine = Sh(Corvane() + " dispersion " + word + files + " --tsv --parts " + std::to_string(parts));
       ASSERT_EQ(theirs.status, 0);
       ASSERT_EQ(mine.status, 0);
-      const auto want = Lines(theirs.out), got = Lines(mine.out);
+      const auto want = Lines(theirs.out), got = Table(mine.out);
       ASSERT_EQ(want.size(), 2u);
       ASSERT_GE(got.size(), 3u);
       for (int k = 0; k < 2; ++k) {
@@ -181,14 +188,76 @@ TEST_F(CorvaneAnalysesTest, DeviationOfProportionsAgreesWithADirectComputation) 
   // Juilland's D and Carroll's D2 over equal parts from counts built to
   // spread evenly, and a word that is absent has no measures.
   Write("even.txt", "x a x a x a x a");
-  const auto even = Lines(Run("dispersion x even.txt --tsv --parts 4").out);
+  const auto even = Table(Run("dispersion x even.txt --tsv --parts 4").out);
   ASSERT_GE(even.size(), 3u);
   EXPECT_EQ(Cells(even[2])[4], "1");
   EXPECT_EQ(Cells(even[2])[5], "1");
   EXPECT_EQ(Cells(even[2])[6], "0");
-  const auto none = Lines(Run("dispersion zzz even.txt --tsv --parts 4").out);
+  const auto none = Table(Run("dispersion zzz even.txt --tsv --parts 4").out);
   ASSERT_GE(none.size(), 3u);
   EXPECT_EQ(Cells(none[2])[6], "-");
+}
+
+// Every analysis writes the same rows as TSV, CSV (read by Python's csv) and
+// JSON Lines (read by its json; numbers as JSON numbers, measures that are
+// not numbers as null), and its --help names each of its columns.
+TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
+  Write("a.txt", "the cat sat on the mat, the end. The cat ran \xC3\xA9t\xC3\xA9 \"quoted\", x\n");
+  Write("b.txt", "a dog and the cat\n");
+  Write("read.py",
+        "import csv, json, sys\n"
+        "d, name = sys.argv[1], sys.argv[2]\n"
+        "t = open(d + '/' + name + '.tsv', encoding='utf-8').read().split('\\n')\n"
+        "assert t[0].startswith('# corvane ') and t[-1] == '', t[0]\n"
+        "tsv = [l.split('\\t') for l in t[1:-1]]\n"
+        "with open(d + '/' + name + '.csv', encoding='utf-8', newline='') as f:\n"
+        "    c = list(csv.reader(f))\n"
+        "assert c[0][0] == t[0].replace('--format tsv', '--format csv'), c[0]\n"
+        "assert c[1:] == tsv, 'csv'\n"
+        "j = [json.loads(l) for l in open(d + '/' + name + '.jsonl', encoding='utf-8')]\n"
+        "assert j[0]['columns'] == tsv[0], j[0]\n"
+        "assert len(j) == len(tsv) and len(tsv) > 2, len(j)\n"
+        "for r, w in zip(j[1:], tsv[1:]):\n"
+        "    w = w + [''] * (len(tsv[0]) - len(w))\n"
+        "    for k, cell in zip(tsv[0], w):\n"
+        "        v = r[k]\n"
+        "        if v is None:\n"
+        "            assert cell in ('', '-', 'inf', '-inf'), (name, k, cell)\n"
+        "        elif isinstance(v, str):\n"
+        "            assert v == cell, (name, k, v, cell)\n"
+        "        else:\n"
+        "            assert float(cell) == v, (name, k, v, cell)\n"
+        "print(len(tsv) - 1)\n");
+  ASSERT_EQ(Run("wordlist b.txt -o ref.cvw").status, 0);
+  const struct {
+    const char* name;
+    const char* args;
+  } runs[] = {
+      {"collocates", "collocates the a.txt b.txt -n 0 --left 2 --right 2"},
+      {"dispersion", "dispersion the a.txt b.txt --parts 3"},
+      {"wordlist", "wordlist a.txt b.txt -n 0"},
+      {"keywords", "keywords a.txt ref.cvw --min-freq 1 --p 1 --negatives"},
+  };
+  for (const auto& c : runs) {
+    std::string header;
+    for (const char* fmt : {"tsv", "csv", "jsonl"}) {
+      const TRun r = Run(std::string(c.args) + " --format " + fmt + " > " + c.name + "." + fmt, false);
+      ASSERT_EQ(r.status, 0) << c.args << " " << fmt << "\n" << r.out;
+    }
+    const TRun read = Sh("/usr/bin/python3 " + P("read.py") + " " + Quoted(dir_.string()) + " " + c.name + " 2>&1");
+    EXPECT_EQ(read.status, 0) << c.args << "\n" << read.out;
+    // --tsv is --format tsv.
+    const TRun tsv = Run(std::string(c.args) + " --tsv");
+    const TRun formatted = Run(std::string(c.args) + " --format tsv");
+    EXPECT_EQ(Table(tsv.out), Table(formatted.out)) << c.args;
+    EXPECT_NE(Run(std::string(c.args) + " --tsv --format csv").status, 0) << c.args;
+    // Each column is named in --help.
+    const std::string help = Run(std::string(c.name) + " --help").out;
+    const auto table = Table(formatted.out);
+    ASSERT_FALSE(table.empty()) << c.args;
+    for (const std::string& column : Cells(table[0]))
+      EXPECT_NE(help.find(column), std::string::npos) << c.name << " --help does not name " << column;
+  }
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ with zipfile.ZipFile(os.path.join(d, 'many.zip'), 'w') as z:
   EXPECT_EQ(many.status, 0);
   EXPECT_EQ(HitsOf(many.out), 2000);
   const TRun wl = Run("wordlist many.zip --tsv --top 1", false);
-  EXPECT_EQ(wl.out, "alpha\t2000\t2000\n");
+  EXPECT_EQ(wl.out.substr(wl.out.find("\nword\t") + 1), "word\tfreq\ttexts\nalpha\t2000\t2000\n");
 }
 
 TEST_F(CorvaneFaults, OddArchivesAndDocumentsArePassedOverWithANote) {

@@ -62,6 +62,7 @@ TEST_F(CorvaneTest, WordListEqualsAnIndependentCount) {
     ASSERT_EQ(mine.status, 0) << lang;
     ASSERT_EQ(theirs.status, 0) << lang;
     auto a = Lines(mine.out), b = Lines(theirs.out);
+    a.erase(a.begin(), a.begin() + std::min<std::ptrdiff_t>(2, std::ssize(a)));  // command line, column names
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_GT(a.size(), 500u) << lang;
@@ -105,7 +106,9 @@ TEST_F(CorvaneTest, ResultsFilesRoundTripAndDamageIsRefused) {
   const TRun wl = Sh(Corvane() + " wordlist " + P("a.txt") + " " + P("b.txt") + " -o " + P("w.lst"));
   ASSERT_EQ(wl.status, 0);
   EXPECT_NE(wl.out.find("cat"), std::string::npos);
-  EXPECT_EQ(Sh(Corvane() + " wordlist --load " + P("w.lst")).out, wl.out);
+  // The same rows; the first line gives each run's own command line.
+  const auto rows = [](const std::string& out) { return out.substr(out.find('\n') + 1); };
+  EXPECT_EQ(rows(Sh(Corvane() + " wordlist --load " + P("w.lst")).out), rows(wl.out));
 
   std::string bytes;
   {
@@ -240,7 +243,7 @@ TEST_F(CorvaneTest, KeywordsOfOneTextAgainstAnother) {
   EXPECT_NE(lines[2].find("inf"), std::string::npos) << r.out;
   // "the" is under-used in the study: a negative keyword.
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("  the ") != std::string::npos && l.find(" -") != std::string::npos;
+    return l.rfind("the ", 0) == 0 && l.find(" -") != std::string::npos;
   })) << r.out;
 }
 
@@ -253,6 +256,7 @@ TEST_F(CorvaneTest, LemmaAndStopListsThroughTheLemmatiser) {
   const TRun w = Sh(Corvane() + " wordlist " + P("go.txt") + " --lemmas " + P("lemmas.txt") + " --stop " +
                     P("stop.txt") + " --tsv --top 0");
   auto lines = Lines(w.out);
+  lines.erase(lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(2, std::ssize(lines)));  // command line, column names
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"GO\t4\t1", "He\t1\t1", "They\t1\t1", "have\t1\t1", "home\t1\t1",
                                              "there\t1\t1"}))
