@@ -358,6 +358,7 @@ int ConcordCommand(const TArgList& argv) {
   }
 
   for (std::size_t fi = 0; fi < source.Items().size() && words_left > 0 && !g_interrupted; ++fi) {
+    bar.Files(static_cast<Int64>(fi), static_cast<Int64>(source.Items().size()));
     source.Read(fi, shape, [&](std::u16string_view text, Int64 start, std::size_t fresh, bool last) {
       if (g_interrupted) return kStopReading;
       const std::size_t end = last ? text.size() : FinishedEnd(text, fresh, tail_units, tail_words);

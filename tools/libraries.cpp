@@ -11,6 +11,7 @@
 #include "settings_library/cairn7.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "stored/wdef_vocabulary.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
@@ -176,16 +177,45 @@ void TProgressBar::Update(Int64 done, Int64 total, Int64 words) {
   shown_ = true;
   constexpr int kWidth = 30;
   const int filled = percent * kWidth / 100;
-  std::fprintf(stderr, "\r[%.*s%*s] %3d%%  %lld words", filled, "##############################",
-               kWidth - filled, "", percent, static_cast<long long>(words));
+  char head[96];
+  std::snprintf(head, sizeof head, "[%.*s%*s] %3d%%", filled, "##############################", kWidth - filled, "",
+                static_cast<int>(percent));
+  std::string line = head;
+  if (files_total_ >= 0) {
+    line += "  " + std::to_string(files_done_) + "/" + std::to_string(files_total_) +
+            (files_total_ == 1 ? " file" : " files");
+  }
+  // Bytes in the unit that suits the total.
+  const double scale = total >= (Int64{1} << 30) ? 1073741824.0 : total >= (Int64{1} << 20) ? 1048576.0 : 1024.0;
+  const char* unit = scale > 1048576.0 ? "GB" : scale > 1024.0 ? "MB" : "KB";
+  char bytes[96];
+  std::snprintf(bytes, sizeof bytes, "  %.1f of %.1f %s  %lld words", static_cast<double>(done) / scale,
+                static_cast<double>(total) / scale, unit, static_cast<long long>(words));
+  line += bytes;
+  // The runtime's text ("~ 45s to go"), from the rate so far.
+  if (done > 0 && total > done) {
+    const double seconds = (t - start_) * static_cast<double>(total - done) / static_cast<double>(done);
+    const std::string to_go = U8(TimeRemainingText(seconds / 86400.0));
+    if (!to_go.empty()) line += "  " + ShownName(to_go);
+  }
+  const std::size_t length = line.size();
+  if (length < shown_length_) line.append(shown_length_ - length, ' ');
+  shown_length_ = length;
+  std::fprintf(stderr, "\r%s", line.c_str());
   std::fflush(stderr);
+}
+
+void TProgressBar::Files(Int64 done, Int64 total) {
+  files_done_ = done;
+  files_total_ = total;
 }
 
 void TProgressBar::Finish() {
   if (shown_) {
-    std::fprintf(stderr, "\r%60s\r", "");
+    std::fprintf(stderr, "\r%s\r", std::string(std::max<std::size_t>(shown_length_, 60), ' ').c_str());
     std::fflush(stderr);
     shown_ = false;
+    shown_length_ = 0;
   }
 }
 

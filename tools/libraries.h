@@ -86,13 +86,20 @@ class TLemmatiser {
 
 // ---------------------------------------------------------------------------
 // Progress on standard error: shown only on a terminal and only once a run
-// has lasted a second; at most ten redraws a second; always cleared.
+// has lasted a second; at most ten redraws a second; always cleared.  The
+// line shows the share of bytes done as a bar and a percentage, the files
+// done (once Files was called), the bytes done and in all, the running words
+// and the runtime's time-to-go text, estimated from the bytes done so far:
+//   [#########                     ]  30%  2/6 files  11.1 of 37.1 MB  2040000 words  ~ 5s to go
 
 class TProgressBar {
  public:
   explicit TProgressBar(const TCairn* cairn = nullptr);
   ~TProgressBar();
+  // Bytes done of total, running words so far.
   void Update(Int64 done, Int64 total, Int64 words);
+  // Files done of total (shown from the next Update on).
+  void Files(Int64 done, Int64 total);
   void Finish();
 
  private:
@@ -102,6 +109,8 @@ class TProgressBar {
   bool shown_ = false;
   bool tty_;
   Integer last_percent_ = -1;
+  Int64 files_done_ = 0, files_total_ = -1;
+  std::size_t shown_length_ = 0;  // bytes of the last line drawn
 };
 
 }  // namespace cv::tool
