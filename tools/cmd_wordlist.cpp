@@ -1,10 +1,14 @@
 // corvane wordlist and corvane keywords.
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "text/studies/word_frequency.h"
@@ -49,7 +53,10 @@ constexpr char kKeywordsHelp[] =
     "usage: corvane keywords STUDY REFERENCE [options]\n"
     "\n"
     "Keywords of STUDY against REFERENCE.  Each is a word list saved by\n"
-    "corvane wordlist, or a text file or folder (listed on the fly).  For each\n"
+    "corvane wordlist, a TSV frequency list (a name ending in .tsv), or a text\n"
+    "file or folder (listed on the fly).  A TSV frequency list has a line\n"
+    "\"word TAB frequency [TAB texts]\" per word, as corvane wordlist --format tsv\n"
+    "writes it (its first comment line and column names are passed over).  For each\n"
     "word: its frequencies, log-likelihood with its p-value, log ratio and\n"
     "%DIFF.  Words are kept when at least --min-freq in STUDY and p is at\n"
     "most --p (defaults from the keyword settings).\n"
@@ -59,6 +66,9 @@ constexpr char kKeywordsHelp[] =
     "      --min-freq N   smallest frequency in STUDY\n"
     "      --negatives    also list negative keywords (under-used in STUDY)\n"
     "      --sort KEY     ll (default), logratio or diff\n"
+    "      --ref-format K auto (default: as above), tsv (REFERENCE is a TSV\n"
+    "                     frequency list whatever its name) or text (REFERENCE is\n"
+    "                     read as text even when its name ends in .tsv)\n"
     "      --format F     text (default), tsv, csv or jsonl\n"
     "      --tsv          the same as --format tsv\n"
     "\n"
@@ -196,6 +206,84 @@ TWordList LoadList(const std::string& file) {
   return list;
 }
 
+// A frequency list as TSV: lines "word TAB frequency [TAB texts]", cells
+// escaped as corvane's TSV output escapes them (\t, \n, \r, \\).  A first
+// line starting with '#' (the command line of corvane's own output) and a
+// first row of column names (one whose frequency is not a number) are
+// passed over, as are empty lines.  Anything else that is not such a line
+// is refused with its line number: a list read wrongly would give wrong
+// keywords without a sign.
+TWordList LoadTsvList(const std::string& file) {
+  std::string bytes;
+  if (FileSystem().ReadWholeFile(file, bytes, Int64{1} << 31) != 0)
+    throw TToolError("cannot read " + ShownName(file));
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  TWordList list;
+  list.files.push_back(file);
+  auto unescaped = [](std::string_view cell) {
+    std::string out;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      if (cell[i] != '\\' || i + 1 == cell.size()) {
+        out += cell[i];
+        continue;
+      }
+      const char c = cell[++i];
+      out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+  };
+  auto whole = [](std::string_view cell, Int64& v) {
+    const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+    return !cell.empty() && r.ec == std::errc() && r.ptr == cell.data() + cell.size() && v >= 0;
+  };
+  std::size_t from = 0;
+  Int64 line_no = 0;
+  bool first_row = true;
+  while (from < bytes.size()) {
+    std::size_t end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + from, end - from);
+    from = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || (line_no == 1 && line[0] == '#')) continue;
+    std::vector<std::string_view> cells;
+    for (std::size_t at = 0;;) {
+      const std::size_t tab = line.find('\t', at);
+      cells.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+      if (tab == std::string_view::npos) break;
+      at = tab + 1;
+    }
+    Int64 freq = 0, texts = 1;
+    const bool numbers = cells.size() >= 2 && whole(cells[1], freq) && (cells.size() < 3 || whole(cells[2], texts));
+    if (first_row && !numbers && cells.size() >= 2 && cells.size() <= 3) {
+      first_row = false;  // the column names
+      continue;
+    }
+    first_row = false;
+    if (!numbers || cells.size() > 3 || cells[0].empty() || texts > 0x7FFFFFFF)
+      throw TToolError(ShownName(file) + ", line " + std::to_string(line_no) +
+                       ": not \"word TAB frequency [TAB texts]\" (give the reference as a text with --ref-format text)");
+    if (freq == 0) continue;
+    TWordCount e;
+    e.word = U16(unescaped(cells[0]));
+    e.freq = freq;
+    e.texts = static_cast<Integer>(texts);
+    if (list.tokens > std::numeric_limits<Int64>::max() - freq) throw TToolError(ShownName(file) + ": the frequencies add up beyond 2^63");
+    list.tokens += freq;
+    list.entries.push_back(std::move(e));
+  }
+  SortByFrequency(list.entries);
+  return list;
+}
+
+bool EndsWithTsv(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".tsv";
+}
+
 void SaveList(TOutputFile& out, const TWordList& list) {
   TResultsWriter w(out, tt_wordlist, lt_word_list);
   w.Int32(static_cast<Integer>(list.files.size()));
@@ -274,6 +362,7 @@ int KeywordsCommand(const TArgList& argv) {
                           {"--min-freq", nullptr, true},
                           {"--negatives", nullptr, false},
                           {"--sort", nullptr, true},
+                          {"--ref-format", nullptr, true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--help", "-h", false}});
@@ -298,11 +387,19 @@ int KeywordsCommand(const TArgList& argv) {
     throw UsageError("--sort takes ll, logratio or diff");
   const TTableFormat format = AnalysisFormat(args);
 
+  const std::string ref_format = args.Value("--ref-format", "auto");
+  if (ref_format != "auto" && ref_format != "tsv" && ref_format != "text")
+    throw UsageError("--ref-format takes auto, tsv or text");
+
   Integer skipped = 0;
-  auto get = [&](const std::string& p) {
+  auto get = [&](const std::string& p, const std::string& kind) {
     // A results file is read as a word list, or refused when it is of
-    // another kind; anything else is listed on the fly.
-    if (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list))
+    // another kind; a TSV frequency list as such; anything else is listed
+    // on the fly.
+    if (kind == "tsv" || (kind == "auto" && EndsWithTsv(p) && !IsResultsFile(p, tt_wordlist, lt_word_list)))
+      return LoadTsvList(p);
+    if (kind == "auto" &&
+        (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list)))
       return LoadList(p);
     TTextSource source{TSourceOptions{}};
     source.Choose({p});
@@ -310,8 +407,8 @@ int KeywordsCommand(const TArgList& argv) {
     skipped += source.Skipped();
     return list;
   };
-  const TWordList study = get(args.Positional()[0]);
-  const TWordList ref = get(args.Positional()[1]);
+  const TWordList study = get(args.Positional()[0], "auto");
+  const TWordList ref = get(args.Positional()[1], ref_format);
   if (study.tokens == 0 || ref.tokens == 0) throw TToolError("a word list without words has no keywords");
   std::unordered_map<string, Int64> ref_freq;
   for (const auto& e : ref.entries) {

@@ -260,4 +260,57 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
   }
 }
 
+// A reference given as a TSV frequency list is read as one: the same
+// keywords as from the texts it was made from, its counts taken as written.
+TEST_F(CorvaneAnalysesTest, KeywordsReadATsvFrequencyList) {
+  std::string study, ref;
+  for (int i = 0; i < 50; ++i) study += "a whale swam in the sea and a whale sang\n";
+  for (int i = 0; i < 80; ++i) ref += "the cat sat in the house and the dog sang\n";
+  Write("study.txt", study);
+  Write("ref.txt", ref);
+  ASSERT_EQ(Run("wordlist ref.txt -n 0 --format tsv > ref.tsv", false).status, 0);
+  const std::string opts = " --negatives --p 1 --min-freq 1 -n 0 --format tsv";
+  const TRun from_text = Run("keywords study.txt ref.txt" + opts, false);
+  const TRun from_tsv = Run("keywords study.txt ref.tsv" + opts, false);
+  ASSERT_EQ(from_text.status, 0) << from_text.out;
+  ASSERT_EQ(from_tsv.status, 0) << from_tsv.out;
+  EXPECT_EQ(Table(from_tsv.out), Table(from_text.out));
+
+  // ref_freq (third cell) of a word, from a keywords table.
+  auto ref_freq = [](const TRun& r, const std::string& word) -> std::string {
+    for (const auto& line : Table(r.out)) {
+      const auto c = Cells(line);
+      if (c.size() > 2 && c[0] == word) return c[2];
+    }
+    return "?";
+  };
+  // Hand-made lists: no header, CR LF, an escaped cell, two or three cells;
+  // another name with --ref-format tsv; a .tsv read as text on request.
+  Write("hand.tsv", "sea\t7\r\nwhale\t3\t2\r\nx\\ty\t1\r\n");
+  Write("hand.list", "sea\t7\n");
+  const struct {
+    const char* args;
+    const char* word;
+    const char* want;
+  } cases[] = {
+      {"keywords study.txt hand.tsv", "sea", "7"},
+      {"keywords study.txt hand.tsv", "whale", "3"},
+      {"keywords study.txt hand.list --ref-format tsv", "sea", "7"},
+      {"keywords study.txt hand.tsv --ref-format text", "sea", "1"},
+      {"keywords study.txt hand.tsv --ref-format text", "whale", "1"},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run(c.args + opts, false);
+    ASSERT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(ref_freq(r, c.word), c.want) << c.args << "\n" << r.out;
+  }
+  // A line that is not a frequency-list line is refused with its number.
+  Write("bad.tsv", "# corvane wordlist\nword\tfreq\ttexts\nsea\t7\t1\nsea\tseven\n");
+  const TRun bad = Run("keywords study.txt bad.tsv" + opts);
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("bad.tsv, line 4"), std::string::npos) << bad.out;
+  EXPECT_EQ(Run("keywords study.txt ref.tsv --ref-format csv").status, 2);
+  EXPECT_NE(Run("keywords --help").out.find("--ref-format"), std::string::npos);
+}
+
 }  // namespace
