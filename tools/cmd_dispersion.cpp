@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
+#include "platform/canvas.h"
+#include "platform/canvas_library.h"
+#include "platform/geometry.h"
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "tools/analysis_output.h"
@@ -12,6 +16,7 @@
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/node_scan.h"
+#include "tools/output_file.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
 
@@ -34,6 +39,10 @@ constexpr char kHelp[] =
     "      --parts N      equal parts of the corpus (default 10)\n"
     "      --format F     text (default), tsv, csv or jsonl\n"
     "      --tsv          the same as --format tsv\n"
+    "      --png FILE     also paint a dispersion plot as a PNG image: one bar per\n"
+    "                     text (its name and hits to the left), a tick per hit at\n"
+    "                     its place in the text (the first 2000 texts)\n"
+    "      --svg FILE     the same plot as an SVG drawing\n"
     "  -m, --mask MASKS   file-name masks (default *)\n"
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip       read zip archives as plain files (not their members)\n"
@@ -52,7 +61,52 @@ struct TDivision {
   std::string name;
   Int64 tokens = 0;
   Int64 hits = 0;
+  Int64 first = 0;  // a text's first running word (over all texts)
 };
+
+// The dispersion plot: a row per text (at most kPlotMaxTexts), its name in
+// a label column, then a grey bar for its running words with a black tick
+// for each hit.  Row i (from 0) spans y = kPlotMargin + i kPlotRow and
+// its bar the kPlotBar pixels from 4 below that; the bar runs from
+// x = kPlotBarLeft to kPlotWidth - kPlotMargin.  A hit whose first word is
+// word w of a text of n words has its tick (kPlotTick pixels wide) at
+// x = kPlotBarLeft + floor((w + 0.5) / n * (bar width - kPlotTick)).
+constexpr Integer kPlotWidth = 800;
+constexpr Integer kPlotMargin = 10;
+constexpr Integer kPlotRow = 24;
+constexpr Integer kPlotBar = 16;
+constexpr Integer kPlotBarLeft = 220;
+constexpr Integer kPlotTick = 2;
+constexpr std::size_t kPlotMaxTexts = 2000;
+constexpr TColor kPlotBarColour = 0xE0E0E0;
+constexpr TColor kPlotTickColour = 0x000000;
+
+// Paints the plot of `texts`, whose hits (first words, over all texts, in
+// text order) are `at`.
+void PaintDispersionPlot(TCanvas& canvas, const std::vector<TDivision>& texts, const std::vector<Int64>& at) {
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = 0xFFFFFF;
+  canvas.FillRect(Rect(0, 0, canvas.Size().cx, canvas.Size().cy));
+  const Integer bar_right = kPlotWidth - kPlotMargin, bar_width = bar_right - kPlotBarLeft;
+  canvas.SetBkMode(TRANSPARENT);
+  std::size_t next = 0;  // the first hit of the text painted
+  for (std::size_t i = 0; i < texts.size() && i < kPlotMaxTexts; ++i) {
+    const TDivision& t = texts[i];
+    const Integer top = kPlotMargin + static_cast<Integer>(i) * kPlotRow, bar_top = top + 4;
+    const std::string label = ShownName(t.name) + " (" + std::to_string(t.hits) + ")";
+    const TRect clip = Rect(kPlotMargin, top, kPlotBarLeft - 8, top + kPlotRow);
+    canvas.Font.Color = 0x000000;
+    canvas.ExtTextOut(kPlotMargin, bar_top, ETO_CLIPPED, &clip, U16(label));
+    canvas.Brush.Color = kPlotBarColour;
+    canvas.FillRect(Rect(kPlotBarLeft, bar_top, bar_right, bar_top + kPlotBar));
+    canvas.Brush.Color = kPlotTickColour;
+    for (Int64 k = 0; k < t.hits && next < at.size(); ++k, ++next) {
+      const double rel = t.tokens > 0 ? (static_cast<double>(at[next] - t.first) + 0.5) / static_cast<double>(t.tokens) : 0;
+      const Integer x = kPlotBarLeft + static_cast<Integer>(std::floor(std::clamp(rel, 0.0, 1.0) * (bar_width - kPlotTick)));
+      canvas.FillRect(Rect(x, bar_top, x + kPlotTick, bar_top + kPlotBar));
+    }
+  }
+}
 
 struct TSpread {
   double d = std::numeric_limits<double>::quiet_NaN();
@@ -102,6 +156,8 @@ int DispersionCommand(const TArgList& argv) {
   const TArgs args(argv, {{"--parts", nullptr, true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
+                          {"--png", nullptr, true},
+                          {"--svg", nullptr, true},
                           {"--mask", "-m", true},
                           {"--no-subfolders", nullptr, false},
                           {"--no-zip", nullptr, false},
@@ -124,12 +180,19 @@ int DispersionCommand(const TArgList& argv) {
   std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
   if (paths.empty()) paths.push_back(".");
   source.Choose(paths);
+  // The pictures' targets are checked before anything is read; the canvas
+  // writes each whole at the end.
+  const std::string png = args.Value("--png"), svg = args.Value("--svg");
+  if ((!png.empty() || !svg.empty()) && !CairoCanvasAvailable())
+    throw TToolError("painting is not available (" + CairoCanvasLoadError() + ")");
+  for (const std::string* name : {&png, &svg})
+    if (!name->empty()) TOutputFile check(*name, source.InputIds());
 
   std::vector<TDivision> texts;
   std::vector<Int64> at;  // the first word of each hit
   Int64 text_first = 0;
   TNodeScanCallbacks on;
-  on.text_begin = [&](std::size_t i) { texts.push_back({source.Items()[i].name, 0, 0}); };
+  on.text_begin = [&](std::size_t i) { texts.push_back({source.Items()[i].name, 0, 0, text_first}); };
   on.hit = [&](Int64 first, Int64) {
     at.push_back(first);
     ++texts.back().hits;
@@ -161,6 +224,23 @@ int DispersionCommand(const TArgList& argv) {
            static_cast<unsigned __int128>(p + 1) * tokens / part_count <= static_cast<unsigned __int128>(a))
       ++p;
     ++parts[static_cast<std::size_t>(p)].hits;
+  }
+  if (!png.empty() || !svg.empty()) {
+    const std::size_t rows = std::min(texts.size(), kPlotMaxTexts);
+    const Integer height = 2 * kPlotMargin + std::max<Integer>(1, static_cast<Integer>(rows)) * kPlotRow;
+    auto paint = [&](std::unique_ptr<TCanvas> canvas, const std::string& name) {
+      if (!canvas)
+        throw TToolError("cannot make a picture of " + std::to_string(kPlotWidth) + " by " + std::to_string(height) +
+                         " pixels");
+      canvas->Font.Name = "DejaVu Sans";
+      canvas->Font.PixelSize = 12;
+      PaintDispersionPlot(*canvas, texts, at);
+      if (!canvas->SaveToFile(name)) throw TToolError("cannot write " + ShownName(name));
+    };
+    if (!png.empty()) paint(CreateImageCanvas(kPlotWidth, height), png);
+    if (!svg.empty()) paint(CreateSvgCanvas(kPlotWidth, height), svg);
+    if (texts.size() > rows)
+      Note("the plot shows the first " + std::to_string(rows) + " of " + std::to_string(texts.size()) + " texts");
   }
   const TSpread over_texts = SpreadOf(texts, tokens, hits, true);
   const TSpread over_parts = SpreadOf(parts, tokens, hits, false);

@@ -313,4 +313,45 @@ TEST_F(CorvaneAnalysesTest, KeywordsReadATsvFrequencyList) {
   EXPECT_NE(Run("keywords --help").out.find("--ref-format"), std::string::npos);
 }
 
+// The dispersion plot: a bar per text and a tick where each hit is, at the
+// places the --help gives (bars from x = 220 to 790, row i from y = 10 + 24 i,
+// its bar from 4 below that for 16 pixels; a 2-pixel tick at x = 220 +
+// floor((w + 0.5) / n * 568) for word w of n).
+TEST_F(CorvaneAnalysesTest, DispersionPlotHasATickWhereEachHitIs) {
+  if (Sh("/usr/bin/python3 -c 'import PIL' 2>/dev/null").status != 0) GTEST_SKIP() << "python3-pil is missing";
+  Write("t1.txt", "x a a a a a a a a a\n");  // the hit is word 0 of 10
+  Write("t2.txt", "a a a a a a a a a x\n");  // word 9 of 10
+  Write("t3.txt", "a a a a\n");              // none
+  const TRun r = Run("dispersion x t1.txt t2.txt t3.txt --png plot.png --svg plot.svg");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const int early = 220 + 28, late = 220 + 539;  // floor(0.05 * 568), floor(0.95 * 568)
+  const struct {
+    int x, y;
+    const char* want;
+  } points[] = {
+      {early, 22, "tick"}, {early + 1, 22, "tick"}, {late, 22, "bar"},  {early + 3, 22, "bar"},
+      {late, 46, "tick"},  {late + 1, 46, "tick"},  {early, 46, "bar"}, {early, 70, "bar"},
+      {late, 70, "bar"},   {500, 70, "bar"},        {early + 5, 15, "bar"}, {early, 15, "tick"}, {early, 29, "tick"},
+      {early, 12, "background"}, {early, 32, "background"}, {215, 22, "background"}, {795, 46, "background"},
+      {500, 90, "background"},
+  };
+  std::string script = "from PIL import Image\nim = Image.open('" + P("plot.png") + "').convert('RGB')\nprint(im.size)\n";
+  for (const auto& p : points) script += "print(im.getpixel((" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")))\n";
+  Write("pixels.py", script);
+  const TRun px = Sh("/usr/bin/python3 " + P("pixels.py"));
+  ASSERT_EQ(px.status, 0) << px.out;
+  const auto lines = Lines(px.out);
+  ASSERT_EQ(lines.size(), 1 + std::size(points)) << px.out;
+  EXPECT_EQ(lines[0], "(800, 92)");  // two margins and three rows
+  const std::map<std::string, std::string> colour = {
+      {"tick", "(0, 0, 0)"}, {"bar", "(224, 224, 224)"}, {"background", "(255, 255, 255)"}};
+  for (std::size_t i = 0; i < std::size(points); ++i)
+    EXPECT_EQ(lines[i + 1], colour.at(points[i].want)) << points[i].x << "," << points[i].y << " " << points[i].want;
+  const std::string svg = Read("plot.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // A picture target that is one of the texts is refused before reading.
+  EXPECT_NE(Run("dispersion x t1.txt t2.txt --png t2.txt").status, 0);
+  EXPECT_EQ(Read("t2.txt"), "a a a a a a a a a x\n");
+}
+
 }  // namespace
