@@ -14,6 +14,7 @@
 #include "tools/conc_context.h"
 #include "tools/conc_render.h"
 #include "tools/conc_sinks.h"
+#include "tools/conc_sort.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/results_file.h"
@@ -65,6 +66,16 @@ constexpr char kHelp[] =
     "      --lemmas FILE      also find the variants of each word in a lemma list\n"
     "      --no-middles       do not join apostrophes and hyphens into words\n"
     "      --max N            at most N hits per search word\n"
+    "      --sort KEYS        sort all the hits by up to three keys, comma-separated:\n"
+    "                         L3, L2, L1 (the 3rd, 2nd, 1st word left of the hit),\n"
+    "                         N (the hit), R1, R2, R3 (the words right of it), file,\n"
+    "                         position; e.g. --sort R1,N.  Words are runs of letters\n"
+    "                         and digits; equal keys keep the order found\n"
+    "      --sort-order ORDER locale (the locale's comparison, case ignored; the\n"
+    "                         default) or units (character codes, case counts: the\n"
+    "                         order of LC_ALL=C sort)\n"
+    "      --sort-memory MB   memory for sorting (default 64; K, M, G allowed);\n"
+    "                         more hits go to temporary files in $TMPDIR\n"
     "  -q, --count            print only the number of hits\n"
     "      --colour / --no-colour   highlight hits (default: on a terminal)\n"
     "\n"
@@ -227,6 +238,9 @@ int ConcordCommand(const TArgList& argv) {
                           {"--lemmas", nullptr, true},
                           {"--no-middles", nullptr, false},
                           {"--max", nullptr, true},
+                          {"--sort", nullptr, true},
+                          {"--sort-order", nullptr, true},
+                          {"--sort-memory", nullptr, true},
                           {"--count", "-q", false},
                           {"--colour", nullptr, false},
                           {"--no-colour", nullptr, false},
@@ -310,6 +324,8 @@ int ConcordCommand(const TArgList& argv) {
                        {"lemmas", args.Value("--lemmas")},
                        {"middles", U8(mo.middles)},
                        {"max", std::to_string(max_per_word)}};
+    if (args.Has("--sort")) header.settings.push_back({"sort", args.Value("--sort")});
+    if (args.Has("--sort-order")) header.settings.push_back({"sort_order", args.Value("--sort-order")});
     table = std::make_unique<TTableSink>(format, header, PlacesOf(source.Items()));
   }
   std::unique_ptr<TResultsSink> saver;
@@ -324,6 +340,19 @@ int ConcordCommand(const TArgList& argv) {
   // Only a count is wanted (no sink but the counting printer): no hit's
   // text is built.
   const bool need_text = !args.Has("--count") || sinks.size() > 1;
+  // Sorting holds the hits back and hands them on to the sinks in order.
+  std::unique_ptr<TSortSink> sorter;
+  if (args.Has("--sort")) {
+    TSortOptions so;
+    so.keys = ParseSortKeys(args.Value("--sort"));
+    so.code_order = ParseSortCodeOrder(args.Value("--sort-order", "locale"));
+    so.lcid = lcid;
+    if (args.Has("--sort-memory")) so.memory = ParseSortMemory(args.Value("--sort-memory"));
+    if (need_text) {
+      sorter = std::make_unique<TSortSink>(so, sinks);
+      sinks = {sorter.get()};
+    }
+  }
   for (THitSink* s : sinks) s->Begin(mo.typed, files);
 
   TProgressBar bar(&cairn);
@@ -337,10 +366,11 @@ int ConcordCommand(const TArgList& argv) {
   std::vector<Int64> found(words, 0);
   std::vector<bool> enough(words, false);
   std::size_t words_left = words;
-  const std::size_t tail_units = context_units + 64;
+  const std::size_t tail_units = context_units + 64 + (sorter ? TSortSink::kContextUnits : 0);
   const std::size_t tail_words = matcher.LongestHitWords() + static_cast<std::size_t>(horizon) + cutter.MostWords();
   TPieceShape shape;
   shape.back = std::max<std::size_t>(context_units, 40 * static_cast<std::size_t>(horizon)) + 64;
+  if (sorter) shape.back = std::max(shape.back, TSortSink::kContextUnits);
   // The most units of a hit kept for a line (and the results file): the
   // widest context, but never so few that a phrase is cut.
   const std::size_t word_units = std::max<std::size_t>(context_units, 80);
@@ -379,7 +409,11 @@ int ConcordCommand(const TArgList& argv) {
         }
         THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
         view.len = h.len;
-        for (THitSink* s : sinks) s->Hit(view);
+        if (sorter)  // the words of its keys from the whole piece
+          sorter->Hit(view, text.substr(0, a),
+                      text.substr(std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)))));
+        else
+          for (THitSink* s : sinks) s->Hit(view);
         ++hits;
         if (max_per_word > 0 && ++found[w] >= max_per_word) {
           enough[w] = true;
@@ -395,6 +429,7 @@ int ConcordCommand(const TArgList& argv) {
     if (g_interrupted) {
       // What was found so far, and no results file or picture: those are
       // never left partial (the results file is removed with its writer).
+      if (sorter) sorter->Stopped(table ? static_cast<THitSink&>(*table) : printer);
       if (table)
         table->Stopped();
       else
