@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# corvane concord --sort on a real corpus: some 2 million hits in about
-# 120 MB of dictionary text (copies of dict-gcide, as run_tool_bench.sh builds
-# it), sorted by three keys with 64 MB of sort memory while the whole process
+# corvane concord --sort on a real corpus: by default whole copies of
+# dict-gcide (as run_tool_bench.sh builds it) to at least 120 MB, which is 4
+# copies, 160 MB, and some 2.6 million hits of "the/of/a", sorted by three keys with 64 MB of sort memory while the whole process
 # runs under ulimit -v; the order checked against GNU sort.
 #
 #   bash bench/run_sort_check.sh [BUILD_DIR] [MB] [WORDS] [KEYS]
