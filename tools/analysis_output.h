@@ -23,12 +23,12 @@ inline TTableFormat AnalysisFormat(const TArgs& args) {
 
 inline std::string CountCell(Int64 v) { return std::to_string(v); }
 
-// A measure: "-" when it could not be computed (NaN), an empty cell (null)
-// in JSON Lines; "inf" or "-inf" when it is infinite (null in JSON Lines);
+// A measure: "-" when it could not be computed (NaN), "inf" or "-inf" when
+// it is infinite (the JSON Lines writer turns each into null);
 // in the text format with `decimals` decimals, otherwise with 17
 // significant digits, so that it reads back as the same double.
 inline std::string ScoreCell(double v, TTableFormat format, int decimals) {
-  if (std::isnan(v)) return format == TTableFormat::kJsonl ? "" : "-";
+  if (std::isnan(v)) return "-";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char cell[64];
   if (format == TTableFormat::kText)

@@ -147,6 +147,30 @@ std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColum
   return r + "]}";
 }
 
+bool IsJsonNumber(const std::string& s) {
+  const auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '-') ++i;
+  if (!digit(i)) return false;
+  if (s[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  return i == s.size();
+}
+
 std::string CsvCell(const std::string& utf8) {
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
   std::string out = "\"";
@@ -274,13 +298,11 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
         buf_ += JsonString(columns_[i].name);
         buf_ += ':';
         // A number column holds what the command formatted as a number;
-        // anything else (an empty cell) is written as null.
+        // anything that is not one ("-", "inf", "nan", an empty cell) is
+        // written as null.
         const std::string& v = cell(i);
-        const bool numeric = columns_[i].number && !v.empty() &&
-                             v.find_first_not_of("0123456789.-+eE") == std::string::npos &&
-                             (v[0] == '-' || (v[0] >= '0' && v[0] <= '9'));
         if (columns_[i].number)
-          buf_ += numeric ? v : "null";
+          buf_ += IsJsonNumber(v) ? v : "null";
         else
           buf_ += JsonString(v);
       }

@@ -9,8 +9,9 @@
 //          a cell holding a comma, quote or line end is quoted, quotes
 //          doubled; lines end in CR LF)
 //   jsonl  a header record {"command": ..., "args": [...], "columns": [...]}
-//          then one object per row, keyed by column name; numeric columns
-//          are JSON numbers.  Control characters are escaped and the output
+//          then one object per row, keyed by column name; a cell of a
+//          numeric column is a JSON number, or null when it holds no
+//          number ("-", "inf", "nan", an empty cell).  Control characters are escaped and the output
 //          is always well-formed UTF-8.
 // Cells are given as UTF-8; the text format shows controls escaped.
 //
@@ -110,6 +111,9 @@ std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColum
 // The cell encodings, for tests and for other writers.
 std::string CsvCell(const std::string& utf8);
 std::string TsvCell(const std::string& utf8);
+// Whether `s` is a number by the JSON grammar,
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, with nothing around it.
+bool IsJsonNumber(const std::string& s);
 // A JSON string (with its quotes): controls escaped, ill-formed UTF-8
 // replaced by U+FFFD.
 std::string JsonString(const std::string& utf8);

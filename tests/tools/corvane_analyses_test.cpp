@@ -235,6 +235,8 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
   } runs[] = {
       {"collocates", "collocates the a.txt b.txt -n 0 --left 2 --right 2"},
       {"dispersion", "dispersion the a.txt b.txt --parts 3"},
+      // No hits: every measure is "-" in TSV, null in JSON Lines.
+      {"dispersion", "dispersion zzz a.txt b.txt --parts 3"},
       {"wordlist", "wordlist a.txt b.txt -n 0"},
       {"keywords", "keywords a.txt ref.cvw --min-freq 1 --p 1 --negatives"},
   };
