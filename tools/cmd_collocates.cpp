@@ -119,7 +119,8 @@ int CollocatesCommand(const TArgList& argv) {
   TMatchOptions mo;
   mo.typed = U16(args.Positional()[0]);
   TConcordMatcher matcher(mo, GetUserDefaultLCID());
-  TTextSource source(SourceOptionsFromArgs(args));
+  const TSourceOptions source_options = SourceOptionsFromArgs(args);
+  TTextSource source(source_options);
   std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
   if (paths.empty()) paths.push_back(".");
   source.Choose(paths);
@@ -235,11 +236,20 @@ int CollocatesCommand(const TArgList& argv) {
     return folded(a.id) < folded(b.id);
   });
 
+  TRunHeader header{"collocates", argv, TypedWords(args.Positional()[0]),
+                    {{"left", std::to_string(left)},
+                     {"right", std::to_string(right)},
+                     {"min_freq", std::to_string(min_freq)},
+                     {"by", by_name},
+                     {"top", std::to_string(top)}},
+                    CorpusFingerprint(source.Items())};
+  const TSettingList chosen = SourceSettings(source_options);
+  header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
   TTableWriter out(stdout, format,
                    {{"collocate", false}, {"obs", true}, {"exp", true}, {"node_freq", true}, {"coll_freq", true},
                     {"mi", true}, {"mi3", true}, {"t", true}, {"z", true}, {"ll", true}, {"dice", true},
                     {"logratio", true}, {"logdice", true}, {"chi2", true}},
-                   "collocates", argv);
+                   header);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
   std::vector<std::string> row;
   for (std::size_t i = 0; i < n; ++i) {

@@ -143,16 +143,6 @@ std::pair<Integer, Integer> TerminalColumns(const TContextOptions& o) {
   return {static_cast<Integer>(o.left * per), static_cast<Integer>(o.right * per)};
 }
 
-// The search words as typed, one per entry ("/" separates them).
-std::vector<std::string> TypedWords(const std::string& typed) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (std::size_t at; (at = typed.find('/', from)) != std::string::npos; from = at + 1)
-    out.push_back(typed.substr(from, at - from));
-  out.push_back(typed.substr(from));
-  return out;
-}
-
 TTableFormat ConcordFormat(const TArgs& args) {
   const TTableFormat format = TableFormatFromArgs(args);
   if (format != TTableFormat::kText && args.Has("--count"))
@@ -314,16 +304,14 @@ int ConcordCommand(const TArgList& argv) {
                        {"right", std::to_string(context.right)},
                        {"unit", ContextUnitName(context.unit)},
                        {"within", context.within_sentence ? "sentence" : "none"},
-                       {"mask", args.Value("--mask", "*")},
-                       {"subfolders", args.Has("--no-subfolders") ? "no" : "yes"},
-                       {"zip", args.Has("--no-zip") ? "no" : "yes"},
-                       {"member_limit_mb", std::to_string(source_options.member_limit >> 20)},
                        {"context", args.Value("--context")},
                        {"exclude", args.Value("--exclude")},
                        {"horizon", std::to_string(horizon)},
                        {"lemmas", args.Value("--lemmas")},
                        {"middles", U8(mo.middles)},
                        {"max", std::to_string(max_per_word)}};
+    const TSettingList chosen = SourceSettings(source_options);
+    header.settings.insert(header.settings.begin() + 4, chosen.begin(), chosen.end());
     if (args.Has("--sort")) header.settings.push_back({"sort", args.Value("--sort")});
     if (args.Has("--sort-order")) header.settings.push_back({"sort_order", args.Value("--sort-order")});
     table = std::make_unique<TTableSink>(format, header, PlacesOf(source.Items()));

@@ -176,7 +176,8 @@ int DispersionCommand(const TArgList& argv) {
   TMatchOptions mo;
   mo.typed = U16(args.Positional()[0]);
   TConcordMatcher matcher(mo, GetUserDefaultLCID());
-  TTextSource source(SourceOptionsFromArgs(args));
+  const TSourceOptions source_options = SourceOptionsFromArgs(args);
+  TTextSource source(source_options);
   std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
   if (paths.empty()) paths.push_back(".");
   source.Choose(paths);
@@ -245,10 +246,13 @@ int DispersionCommand(const TArgList& argv) {
   const TSpread over_texts = SpreadOf(texts, tokens, hits, true);
   const TSpread over_parts = SpreadOf(parts, tokens, hits, false);
 
+  TRunHeader header{"dispersion", argv, TypedWords(args.Positional()[0]), SourceSettings(source_options),
+                    CorpusFingerprint(source.Items())};
+  header.settings.insert(header.settings.begin(), {"parts", std::to_string(part_count)});
   TTableWriter out(stdout, format,
                    {{"level", false}, {"name", false}, {"tokens", true}, {"hits", true}, {"juilland_d", true},
                     {"carroll_d2", true}, {"gries_dp", true}},
-                   "dispersion", argv);
+                   header);
   auto row = [&](const char* level, const std::string& name, Int64 t, Int64 h, const TSpread* s) {
     std::vector<std::string> cells = {level, name, CountCell(t), CountCell(h)};
     if (s)

@@ -221,7 +221,8 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   }
   if (paths.empty()) paths.push_back(".");
 
-  TTextSource source(SourceOptionsFromArgs(args));
+  const TSourceOptions source_options = SourceOptionsFromArgs(args);
+  TTextSource source(source_options);
   TCairn cairn;
   source.Choose(paths);
   const Int64 total = source.TotalBytes();
@@ -246,7 +247,14 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   SortEntries(entries);
   if (top > 0 && entries.size() > static_cast<std::size_t>(top)) entries.resize(static_cast<std::size_t>(top));
 
-  TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, command, argv);
+  TRunHeader header{command, argv, {}, {{"size", std::to_string(s.n)}}, CorpusFingerprint(source.Items())};
+  for (const string& w : s.search) header.words.push_back(U8(w));
+  if (clusters) header.settings.push_back({"position", s.position ? std::to_string(s.position) : "any"});
+  const TSettingList chosen = SourceSettings(source_options);
+  header.settings.insert(header.settings.end(), {{"min_freq", Number(min_freq)}, {"min_range", Number(min_range)},
+                                                 {"top", Number(top)}});
+  header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
+  TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
   std::vector<std::string> row(3);
   for (const TWordCount& e : entries) {
     row[0] = U8(e.word);

@@ -298,8 +298,8 @@ void SaveList(TOutputFile& out, const TWordList& list) {
   w.Finish();
 }
 
-void PrintList(const TWordList& list, long long top, TTableFormat format, const TArgList& argv) {
-  TTableWriter out(stdout, format, {{"word", false}, {"freq", true}, {"texts", true}}, "wordlist", argv);
+void PrintList(const TWordList& list, long long top, TTableFormat format, const TRunHeader& header) {
+  TTableWriter out(stdout, format, {{"word", false}, {"freq", true}, {"texts", true}}, header);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.entries.size())
                                 : list.entries.size();
   std::vector<std::string> row(3);
@@ -336,11 +336,14 @@ int WordlistCommand(const TArgList& argv) {
   const long long top = args.Number("--top", 100, 0, 2147483647);
   const TTableFormat format = AnalysisFormat(args);
   if (args.Has("--load")) {
-    PrintList(LoadList(args.Value("--load")), top, format, argv);
+    const std::string file = args.Value("--load");
+    PrintList(LoadList(file), top, format,
+              TRunHeader{"wordlist", argv, {}, {{"loaded", file}, {"top", std::to_string(top)}}, {}});
     return 0;
   }
   const Integer min_len = static_cast<Integer>(args.Number("--min-length", 1, 1, 1000));
-  TTextSource source(SourceOptionsFromArgs(args));
+  const TSourceOptions source_options = SourceOptionsFromArgs(args);
+  TTextSource source(source_options);
   TCairn cairn;
   std::vector<std::string> paths = args.Positional();
   if (paths.empty()) paths.push_back(".");
@@ -350,7 +353,15 @@ int WordlistCommand(const TArgList& argv) {
   if (args.Has("--save")) out = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
   const TWordList list = BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn);
   if (out) SaveList(*out, list);
-  PrintList(list, top, format, argv);
+  TRunHeader header{"wordlist", argv, {},
+                    {{"top", std::to_string(top)},
+                     {"min_length", std::to_string(min_len)},
+                     {"lemmas", args.Value("--lemmas")},
+                     {"stop", args.Value("--stop")}},
+                    CorpusFingerprint(source.Items())};
+  const TSettingList chosen = SourceSettings(source_options);
+  header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
+  PrintList(list, top, format, header);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 
@@ -392,17 +403,29 @@ int KeywordsCommand(const TArgList& argv) {
     throw UsageError("--ref-format takes auto, tsv or text");
 
   Integer skipped = 0;
+  // What was read, for the corpus fingerprint: the texts listed, or the
+  // list file itself.
+  std::vector<TTextItem> read;
+  auto list_file = [&](const std::string& p) {
+    TFileStat st;
+    read.push_back({p, "", 0, FileSystem().Status(p, st) == 0 ? st.size : 0});
+  };
   auto get = [&](const std::string& p, const std::string& kind) {
     // A results file is read as a word list, or refused when it is of
     // another kind; a TSV frequency list as such; anything else is listed
     // on the fly.
-    if (kind == "tsv" || (kind == "auto" && EndsWithTsv(p) && !IsResultsFile(p, tt_wordlist, lt_word_list)))
+    if (kind == "tsv" || (kind == "auto" && EndsWithTsv(p) && !IsResultsFile(p, tt_wordlist, lt_word_list))) {
+      list_file(p);
       return LoadTsvList(p);
+    }
     if (kind == "auto" &&
-        (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list)))
+        (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list))) {
+      list_file(p);
       return LoadList(p);
+    }
     TTextSource source{TSourceOptions{}};
     source.Choose({p});
+    read.insert(read.end(), source.Items().begin(), source.Items().end());
     TWordList list = BuildList(source, 1, "", "", &cairn);
     skipped += source.Skipped();
     return list;
@@ -456,10 +479,22 @@ int KeywordsCommand(const TArgList& argv) {
     }
     return a.ll > b.ll;
   });
+  char max_p_cell[32];
+  std::snprintf(max_p_cell, sizeof max_p_cell, "%.17g", max_p);
+  const TRunHeader header{"keywords",
+                          argv,
+                          {},
+                          {{"p", max_p_cell},
+                           {"min_freq", std::to_string(min_freq)},
+                           {"negatives", args.Has("--negatives") ? "yes" : "no"},
+                           {"sort", sort_key},
+                           {"top", std::to_string(top)},
+                           {"ref_format", ref_format}},
+                          CorpusFingerprint(read)};
   TTableWriter out(stdout, format,
                    {{"word", false}, {"freq", true}, {"ref_freq", true}, {"ll", true}, {"p", true},
                     {"logratio", true}, {"pct_diff", true}},
-                   "keywords", argv);
+                   header);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), keys.size()) : keys.size();
   for (std::size_t i = 0; i < n; ++i) {
     const TKey& k = keys[i];

@@ -101,6 +101,24 @@ TCorpusFingerprint CorpusFingerprint(const std::vector<TTextItem>& items) {
   return f;
 }
 
+TSettingList SourceSettings(const TSourceOptions& options) {
+  std::string masks;
+  for (const std::string& m : options.masks) masks += (masks.empty() ? "" : ";") + m;
+  return {{"mask", masks},
+          {"subfolders", options.subfolders ? "yes" : "no"},
+          {"zip", options.zip_members ? "yes" : "no"},
+          {"member_limit_mb", std::to_string(options.member_limit >> 20)}};
+}
+
+std::vector<std::string> TypedWords(const std::string& typed, char separator) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = typed.find(separator, from)) != std::string::npos; from = at + 1)
+    out.push_back(typed.substr(from, at - from));
+  out.push_back(typed.substr(from));
+  return out;
+}
+
 std::string HeaderLine(const TRunHeader& header, TTableFormat format) {
   std::string line = CommandLine(header.command, header.args);
   if (!header.words.empty()) {
@@ -235,10 +253,6 @@ std::string JsonString(const std::string& utf8) {
   }
   return out + '"';
 }
-
-TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
-                           const std::string& command, const std::vector<std::string>& args)
-    : TTableWriter(out, format, std::move(columns), TRunHeader{command, args, {}, {}, {}}) {}
 
 TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
                            const TRunHeader& header)

@@ -11,8 +11,8 @@
 //   jsonl  a header record {"command": ..., "args": [...], "columns": [...]}
 //          then one object per row, keyed by column name; a cell of a
 //          numeric column is a JSON number, or null when it holds no
-//          number ("-", "inf", "nan", an empty cell).  Control characters are escaped and the output
-//          is always well-formed UTF-8.
+//          number ("-", "inf", "nan", an empty cell).  Control characters
+//          are escaped and the output is always well-formed UTF-8.
 // Cells are given as UTF-8; the text format shows controls escaped.
 //
 // The first line and the header record say how a result was made, so that
@@ -39,6 +39,7 @@ namespace cv::tool {
 
 class TArgs;
 struct TTextItem;
+struct TSourceOptions;
 
 // The corpus fingerprint: FNV-1a (64 bits) over, for each text in the order
 // read, its name as read (UTF-8), a NUL, its size in bytes in decimal (the
@@ -53,14 +54,24 @@ struct TCorpusFingerprint {
 };
 TCorpusFingerprint CorpusFingerprint(const std::vector<TTextItem>& items);
 
-// What the first line or header record of a table records.  Commands that
-// search give words, settings and corpus; the others may leave them empty
-// (an empty part is not shown).
+using TSettingList = std::vector<std::pair<std::string, std::string>>;
+
+// The settings of the choice of texts, for a run header: mask (the masks
+// joined by ';'), subfolders and zip (yes or no), member_limit_mb.
+TSettingList SourceSettings(const TSourceOptions& options);
+
+// The search words as typed, one per entry, cut at each `separator`.
+std::vector<std::string> TypedWords(const std::string& typed, char separator = '/');
+
+// What the first line or header record of a table records.  Every command
+// gives its settings and the fingerprint of what it read; those that search
+// give their words too.  A run that prints saved results gives the file it
+// loaded as a setting and no corpus.  An empty part is not shown.
 struct TRunHeader {
   std::string command;            // "concord"
   std::vector<std::string> args;  // the arguments after the command name, as typed
   std::vector<std::string> words; // the search words, one per entry
-  std::vector<std::pair<std::string, std::string>> settings;  // name and value, in order
+  TSettingList settings;           // name and value, in order
   TCorpusFingerprint corpus;      // hash empty: not shown
 };
 
@@ -76,11 +87,7 @@ struct TTableColumn {
 
 class TTableWriter {
  public:
-  // `command` and `args` are the command line (the args after the command
-  // name), recorded in the first line or header record.
-  TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns, const std::string& command,
-               const std::vector<std::string>& args);
-  // The same with the search words, settings and corpus recorded too.
+  // `header` is recorded in the first line or header record.
   TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns, const TRunHeader& header);
   ~TTableWriter();
   TTableWriter(const TTableWriter&) = delete;

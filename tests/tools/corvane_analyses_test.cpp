@@ -2,6 +2,7 @@
 // built so that the counts are known, the scores against NLTK's bigram
 // measures, and Gries' DP against a direct computation, on the licence
 // texts.
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -212,7 +213,9 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
         "tsv = [l.split('\\t') for l in t[1:-1]]\n"
         "with open(d + '/' + name + '.csv', encoding='utf-8', newline='') as f:\n"
         "    c = list(csv.reader(f))\n"
-        "assert c[0][0] == t[0].replace('--format tsv', '--format csv'), c[0]\n"
+        // The comment line has no quote: read as a row, its cells are its
+        // comma-separated parts.
+        "assert ','.join(c[0]) == t[0].replace('--format tsv', '--format csv'), c[0]\n"
         "assert c[1:] == tsv, 'csv'\n"
         "j = [json.loads(l) for l in open(d + '/' + name + '.jsonl', encoding='utf-8')]\n"
         "assert j[0]['columns'] == tsv[0], j[0]\n"
@@ -260,6 +263,58 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
     for (const std::string& column : Cells(table[0]))
       EXPECT_NE(help.find(column), std::string::npos) << c.name << " --help does not name " << column;
   }
+}
+
+// The first line of every command's table names its search words and the
+// settings that shape the result, and fingerprints the texts it read: the
+// fingerprint follows a text's modification time, and comes back with it.
+TEST_F(CorvaneAnalysesTest, HeaderRecordsWordsSettingsAndCorpus) {
+  Write("a.txt", "the cat sat on the mat, the end\n");
+  Write("b.txt", "a dog and the cat\n");
+  ASSERT_EQ(Run("wordlist b.txt -o ref.cvw").status, 0);
+  const struct {
+    const char* args;
+    const char* words;  // the words part, or "" for none
+    std::vector<std::string> settings;
+  } runs[] = {
+      {"concord the a.txt b.txt -m '*.txt'", "the", {"left=", "right=", "mask='*.txt'", "max="}},
+      {"collocates the a.txt b.txt --left 2", "the",
+       {"left=2", "right=5", "min_freq=1", "by=ll", "top=100", "mask='*'", "subfolders=yes", "zip=yes",
+        "member_limit_mb=256"}},
+      {"dispersion the/cat a.txt b.txt --parts 3", "the cat", {"parts=3", "mask='*'", "member_limit_mb=256"}},
+      {"wordlist a.txt b.txt --min-length 2 --no-zip", "",
+       {"top=100", "min_length=2", "lemmas=", "stop=", "zip=no"}},
+      {"keywords a.txt ref.cvw --min-freq 1 --p 1 --negatives", "",
+       {"p=1", "min_freq=1", "negatives=yes", "sort=ll", "ref_format=auto"}},
+      {"ngrams a.txt b.txt -n 3 --min-range 2", "", {"size=3", "min_freq=1", "min_range=2", "top=0", "subfolders=yes"}},
+      {"clusters 'the;cat' a.txt b.txt -p 1", "the cat", {"size=2", "position=1", "min_range=1", "mask='*'"}},
+  };
+  auto first_line = [&](const std::string& args) {
+    const TRun r = Run(args + " --format tsv", false);
+    EXPECT_EQ(r.status, 0) << args;
+    return r.out.substr(0, r.out.find('\n'));
+  };
+  auto fingerprint = [](const std::string& line) {
+    const auto at = line.find(" | corpus: fnv1a64:");
+    return at == std::string::npos ? std::string() : line.substr(at + 11, 24);
+  };
+  std::vector<std::string> before;
+  for (const auto& c : runs) {
+    const std::string line = first_line(c.args);
+    const std::string words = *c.words ? std::string(" | words: ") + c.words + " | " : " | settings: ";
+    EXPECT_NE(line.find(words), std::string::npos) << c.args << "\n" << line;
+    for (const std::string& setting : c.settings)
+      EXPECT_NE(line.find(" " + setting), std::string::npos) << c.args << " lacks " << setting << "\n" << line;
+    EXPECT_EQ(fingerprint(line).size(), 24u) << c.args << "\n" << line;
+    before.push_back(fingerprint(line));
+  }
+  const auto mtime = fs::last_write_time(P("a.txt"));
+  fs::last_write_time(P("a.txt"), mtime - std::chrono::hours(1));
+  for (std::size_t i = 0; i < std::size(runs); ++i)
+    EXPECT_NE(fingerprint(first_line(runs[i].args)), before[i]) << runs[i].args;
+  fs::last_write_time(P("a.txt"), mtime);
+  for (std::size_t i = 0; i < std::size(runs); ++i)
+    EXPECT_EQ(fingerprint(first_line(runs[i].args)), before[i]) << runs[i].args;
 }
 
 // A reference given as a TSV frequency list is read as one: the same
