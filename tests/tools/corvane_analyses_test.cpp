@@ -231,7 +231,10 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
         "        else:\n"
         "            assert float(cell) == v, (name, k, v, cell)\n"
         "print(len(tsv) - 1)\n");
-  ASSERT_EQ(Run("wordlist b.txt -o ref.cvw").status, 0);
+  const TRun saved = Run("wordlist b.txt -n 0 --format tsv -o ref.cvw", false);
+  ASSERT_EQ(saved.status, 0);
+  // A saved list prints the rows of the run that saved it.
+  EXPECT_EQ(Table(Run("wordlist --load ref.cvw -n 0 --format tsv", false).out), Table(saved.out));
   const struct {
     const char* name;
     const char* args;
@@ -241,6 +244,7 @@ TEST_F(CorvaneAnalysesTest, FormatsReadBackAsTheSameRows) {
       // No hits: every measure is "-" in TSV, null in JSON Lines.
       {"dispersion", "dispersion zzz a.txt b.txt --parts 3"},
       {"wordlist", "wordlist a.txt b.txt -n 0"},
+      {"wordlist", "wordlist --load ref.cvw -n 0"},
       {"keywords", "keywords a.txt ref.cvw --min-freq 1 --p 1 --negatives"},
   };
   for (const auto& c : runs) {
