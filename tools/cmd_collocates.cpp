@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <unordered_map>
 
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
@@ -126,28 +125,24 @@ int CollocatesCommand(const TArgList& argv) {
   source.Choose(paths);
 
   // Word types by folded key; each keeps the spelling met first.
-  std::unordered_map<string, std::uint32_t> ids;
-  std::vector<string> spelling;
-  std::vector<Int64> freq;
-  // The running words of the current text still needed by a span: word
-  // `at` sits at window[at - window_base].
+  TWordFrequencyCounter counter;
+  // The running words of the current text still needed by a span, as
+  // their entries in counter: word `at` sits at window[at - window_base].
   std::vector<std::uint32_t> window;
   Int64 window_base = 0, text_first = 0;
   struct TNode {
     Int64 first, words;
   };
   std::vector<TNode> pending;  // nodes whose right span is not read yet
-  std::unordered_map<std::uint32_t, Int64> obs;
+  std::vector<Int64> obs;      // by entry
   Int64 nodes = 0;
-  string key;
 
   auto count_span = [&](const TNode& n, Int64 text_end) {
     const Int64 from = std::max(text_first, n.first - left);
     const Int64 to = std::min(text_end, n.first + n.words + right);
-    for (Int64 at = from; at < to; ++at) {
-      if (at >= n.first && at < n.first + n.words) continue;
-      ++obs[window[static_cast<std::size_t>(at - window_base)]];
-    }
+    const std::uint32_t* w = window.data();
+    for (Int64 at = from; at < std::min(to, n.first); ++at) ++obs[w[at - window_base]];
+    for (Int64 at = std::max(from, n.first + n.words); at < to; ++at) ++obs[w[at - window_base]];
   };
   // Counts the spans of the pending nodes whose right span is complete at
   // `words` running words (all of them at the end of a text), then lets go
@@ -175,18 +170,10 @@ int CollocatesCommand(const TArgList& argv) {
     window.clear();
     window_base = text_first = words_now;
   };
-  on.word = [&](Int64 at, std::u16string_view w) {
-    key.assign(w);
-    for (char16_t& c : key) c = FoldedUnit(c);
-    auto it = ids.find(key);
-    if (it == ids.end()) {
-      it = ids.emplace(key, static_cast<std::uint32_t>(spelling.size())).first;
-      spelling.emplace_back(w);
-      freq.push_back(0);
-    }
-    ++freq[it->second];
-    window.push_back(it->second);
-    words_now = at + 1;
+  on.words = [&](Int64 first, const std::vector<std::uint32_t>& entries) {
+    window.insert(window.end(), entries.begin(), entries.end());
+    obs.resize(counter.Distinct(), 0);
+    words_now = first + static_cast<Int64>(entries.size());
   };
   // Hits come after the words of their piece, so the window is trimmed only
   // once a piece's hits are all in.
@@ -200,15 +187,17 @@ int CollocatesCommand(const TArgList& argv) {
     settle(words, true);
   };
   TProgressBar bar(&cairn);
-  const Int64 tokens = ScanNodes(source, matcher, on, &bar);
+  const Int64 tokens = ScanNodes(source, matcher, on, &bar, &counter);
+  const std::vector<TWordCount> types = counter.Entries();
 
   // The scores.
   const Int64 span = left + right;
   const Tdouble_smallint_type span_halves{static_cast<SmallInt>(left), static_cast<SmallInt>(right)};
   std::vector<TCollocate> list;
-  for (const auto& [id, o] : obs) {
-    if (o < min_freq) continue;
-    const Int64 F2 = freq[id];
+  for (std::uint32_t id = 0; id < obs.size(); ++id) {
+    const Int64 o = obs[id];
+    if (o == 0 || o < min_freq) continue;
+    const Int64 F2 = types[id].freq;
     TCollocate c{id, o, static_cast<double>(nodes) * static_cast<double>(F2) * static_cast<double>(span) /
                             static_cast<double>(std::max<Int64>(tokens, 1)),
                  {}};
@@ -222,18 +211,19 @@ int CollocatesCommand(const TArgList& argv) {
     c.score[kObs] = static_cast<double>(o);
     list.push_back(c);
   }
-  auto folded = [&](std::uint32_t id) {
-    string k = spelling[id];
-    for (char16_t& ch : k) ch = FoldedUnit(ch);
-    return k;
-  };
+  // The folded keys of the collocates, for ties.
+  std::vector<string> folded(obs.size());
+  for (const TCollocate& c : list) {
+    folded[c.id] = types[c.id].word;
+    for (char16_t& ch : folded[c.id]) ch = FoldedUnit(ch);
+  }
   std::sort(list.begin(), list.end(), [&](const TCollocate& a, const TCollocate& b) {
     const double x = a.score[by], y = b.score[by];
     // Scores that could not be computed go last.
     if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
     if (!std::isnan(x) && x != y) return x > y;
     if (a.obs != b.obs) return a.obs > b.obs;
-    return folded(a.id) < folded(b.id);
+    return folded[a.id] < folded[b.id];
   });
 
   TRunHeader header{"collocates", argv, TypedWords(args.Positional()[0]),
@@ -254,8 +244,8 @@ int CollocatesCommand(const TArgList& argv) {
   std::vector<std::string> row;
   for (std::size_t i = 0; i < n; ++i) {
     const TCollocate& c = list[i];
-    row = {U8(spelling[c.id]), CountCell(c.obs), ScoreCell(c.expected, format, 3), CountCell(nodes),
-           CountCell(freq[c.id])};
+    row = {U8(types[c.id].word), CountCell(c.obs), ScoreCell(c.expected, format, 3), CountCell(nodes),
+           CountCell(types[c.id].freq)};
     for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2})
       row.push_back(ScoreCell(c.score[m], format, m == kDice ? 5 : 3));
     out.Row(row);

@@ -37,7 +37,8 @@ Int64 WordsIn(std::u16string_view s) {
 
 }  // namespace
 
-Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar) {
+Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
+                TWordFrequencyCounter* counter) {
   const Int64 total_bytes = source.TotalBytes();
   Int64 bytes_done = 0;
   source.on_bytes = [&](Int64 b) {
@@ -47,7 +48,8 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
   Int64 words = 0;
   const std::vector<bool> skip(matcher.Words().size(), false);
   std::vector<TPieceHit> hits;
-  std::vector<std::size_t> ends;  // end of each word of the piece
+  std::vector<std::uint32_t> ends;     // end of each word of the piece, from `fresh`
+  std::vector<std::uint32_t> entries;  // the counter's entry of each word
   TPieceShape shape;
   shape.back = 64;
   for (std::size_t i = 0; i < source.Items().size(); ++i) {
@@ -62,21 +64,26 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
       // The words of [fresh, end), then the hits starting there placed on them.
       const Int64 first_word = words;
       ends.clear();
-      std::size_t p = fresh;
-      while (p < end) {
-        while (p < end && !IsWordUnit(text[p])) ++p;
-        if (p == end) break;
-        const std::size_t s = p;
-        while (p < end && IsWordUnit(text[p])) ++p;
-        ends.push_back(p);
-        if (on.word) on.word(words, text.substr(s, p - s));
-        ++words;
+      if (counter) {
+        entries.clear();
+        counter->AddText(text.data() + fresh, end - fresh, entries, ends);
+        if (on.words) on.words(first_word, entries);
+      } else {
+        std::size_t p = fresh;
+        while (p < end) {
+          while (p < end && !IsWordUnit(text[p])) ++p;
+          if (p == end) break;
+          while (p < end && IsWordUnit(text[p])) ++p;
+          ends.push_back(static_cast<std::uint32_t>(p - fresh));
+        }
       }
+      words += static_cast<Int64>(ends.size());
       hits.clear();
       matcher.Find(text, fresh, end, skip, hits);
       for (const TPieceHit& h : hits) {
         const auto a = static_cast<std::size_t>(h.pos);
-        const auto k = std::upper_bound(ends.begin(), ends.end(), a) - ends.begin();
+        const auto k =
+            a < fresh ? 0 : std::upper_bound(ends.begin(), ends.end(), static_cast<std::uint32_t>(a - fresh)) - ends.begin();
         const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)));
         if (on.hit) on.hit(first_word + k, WordsIn(text.substr(a, e - a)));
       }

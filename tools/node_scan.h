@@ -8,10 +8,13 @@
 // its start and covers as many words as it holds (at least one).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
+#include "text/studies/word_frequency.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/text_source.h"
@@ -21,9 +24,10 @@ namespace cv::tool {
 struct TNodeScanCallbacks {
   // A text starts (its index in the source's items).
   std::function<void(std::size_t item)> text_begin;
-  // The next running word, with index `at` counted over all texts.  Null
-  // when the words themselves are not wanted.
-  std::function<void(Int64 at, std::u16string_view word)> word;
+  // The running words [first, first + entries.size()) of a piece, counted
+  // over all texts, each given as the number of its entry in the counter
+  // passed to ScanNodes (given only with a counter).
+  std::function<void(Int64 first, const std::vector<std::uint32_t>& entries)> words;
   // A hit covering the words [first, first + words).  Hits come in text
   // order, each after the words before its first word.
   std::function<void(Int64 first, Int64 words)> hit;
@@ -36,6 +40,8 @@ struct TNodeScanCallbacks {
 
 // Reads every text of source; returns the running words in all.  Texts
 // passed over before any of them was read get no text_begin / text_end.
-Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar);
+// With a counter, every running word is counted in it.
+Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
+                TWordFrequencyCounter* counter = nullptr);
 
 }  // namespace cv::tool

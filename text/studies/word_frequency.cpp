@@ -38,7 +38,7 @@ const UnitTables& Tables() {
 
 constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 constexpr std::uint64_t kHigh = 0xFFFFFFFF00000000ull;
-constexpr std::size_t kHeader = 3;  // words before the key in a record
+constexpr std::size_t kHeader = 4;  // words before the key in a record
 
 inline std::size_t Words(std::size_t len) { return (len + 3) / 4; }
 
@@ -112,6 +112,7 @@ void TWordFrequencyCounter::Clear() {
   slots_.assign(1024, 0);
   mask_ = slots_.size() - 1;
   arena_.clear();
+  records_.clear();
   spellings_.clear();
   used_ = 0;
   tokens_ = 0;
@@ -146,8 +147,8 @@ void TWordFrequencyCounter::Grow() {
   }
 }
 
-void TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const std::uint64_t* packed,
-                                  std::uint64_t hash) {
+std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const std::uint64_t* packed,
+                                           std::uint64_t hash) {
   ++tokens_;
   const std::size_t i = Find(packed, len, hash);
   if (slots_[i] != 0) {
@@ -155,7 +156,7 @@ void TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const s
     ++r[0];
     if (static_cast<Integer>(r[1] >> 32) != text_number_)
       r[1] = ((r[1] + 1) & 0xFFFFFFFFu) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32);
-    return;
+    return static_cast<std::uint32_t>(r[3]);
   }
   // A new word.  Record offsets, spelling offsets and lengths are 32-bit.
   const std::size_t n = Words(len);
@@ -172,11 +173,14 @@ void TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const s
   arena_.push_back(1);
   arena_.push_back(1 | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32));
   arena_.push_back(len | (spell << 32));
+  arena_.push_back(used_);
   arena_.insert(arena_.end(), packed, packed + n);
+  records_.push_back(static_cast<std::uint32_t>(at));
   slots_[i] = (hash & kHigh) | (at + 1);
-  ++used_;
+  const auto number = static_cast<std::uint32_t>(used_++);
   // At most half the cells are in use, so probes stay short.
   if (used_ * 2 > slots_.size()) Grow();
+  return number;
 }
 
 void TWordFrequencyCounter::AddWord(std::u16string_view word) {
@@ -189,6 +193,17 @@ void TWordFrequencyCounter::AddWord(std::u16string_view word) {
 }
 
 void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, Integer min_len) {
+  Scan(text, n, static_cast<std::size_t>(min_len < 1 ? 1 : min_len), nullptr, nullptr);
+}
+
+void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries,
+                                    std::vector<std::uint32_t>& ends) {
+  if (n >= 0xFFFFFFFFull) throw std::length_error("text too long to index");
+  Scan(text, n, 1, &entries, &ends);
+}
+
+void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_t least,
+                                 std::vector<std::uint32_t>* entries, std::vector<std::uint32_t>* ends) {
   // Words go in batches: the whole batch is cut and hashed first and the
   // table cells, then the records, of all its words are fetched ahead, so
   // the cache misses of a batch overlap instead of following one another.
@@ -200,7 +215,6 @@ void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, Integer
     std::uint64_t hash;
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
-  const std::size_t least = static_cast<std::size_t>(min_len < 1 ? 1 : min_len);
   if (scratch_.size() < 1024) scratch_.resize(1024);
   std::size_t i = 0;
   while (i < n) {
@@ -269,8 +283,15 @@ void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, Integer
       const std::uint64_t c = slots_[pending[k].hash & mask_];
       if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
     }
-    for (std::size_t k = 0; k < count; ++k)
-      Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash);
+    if (entries) {
+      for (std::size_t k = 0; k < count; ++k) {
+        entries->push_back(Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash));
+        ends->push_back(static_cast<std::uint32_t>(pending[k].word - text + pending[k].len));
+      }
+    } else {
+      for (std::size_t k = 0; k < count; ++k)
+        Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash);
+    }
   }
 }
 

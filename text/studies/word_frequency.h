@@ -42,6 +42,11 @@ class TWordFrequencyCounter {
   // the span counts as it stands: callers that feed a text in pieces cut
   // between words.  With min_len > 1, shorter words are not counted.
   void AddText(const char16_t* text, std::size_t n, Integer min_len = 1);
+  // Counts every word of text[0 .. n) as AddText does and appends, for each
+  // word in turn, the number of its entry (its place in Entries()) to
+  // `entries` and the offset just past it to `ends`.  n must be below 2^32.
+  void AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries,
+               std::vector<std::uint32_t>& ends);
   // Counts one word (its units taken as they are, even non-word units).
   void AddWord(std::u16string_view word);
   // Later words are counted as met in another text.
@@ -55,6 +60,8 @@ class TWordFrequencyCounter {
 
   // The entries in the order they were first met.
   std::vector<TWordCount> Entries() const;
+  // The frequency of entry k (k < Distinct()).
+  Int64 FrequencyOfEntry(std::uint32_t k) const { return static_cast<Int64>(arena_[records_[k]]); }
 
  private:
   // Each entry is a record in the arena of 64-bit words, in the order the
@@ -63,16 +70,21 @@ class TWordFrequencyCounter {
   //   [1] texts (low 32 bits) | number of the last text met in (high 32)
   //   [2] key length in units (low 32) | 1 + offset of the first spelling
   //       in spellings_, or 0 when it equals the key (high 32)
-  //   [3..] the folded key, four units to a word, the last word zero-padded
+  //   [3] the entry's number, in the order first met
+  //   [4..] the folded key, four units to a word, the last word zero-padded
   // The key sits beside the counts, so a token that finds its word touches
   // one table cell and one record.  The table holds 8-byte cells: the
   // hash's high 32 bits and 1 + the record's offset (0 = empty).
-  void Count(const char16_t* word, std::size_t len, const std::uint64_t* packed, std::uint64_t hash);
+  // Returns the word's entry number.
+  std::uint32_t Count(const char16_t* word, std::size_t len, const std::uint64_t* packed, std::uint64_t hash);
+  void Scan(const char16_t* text, std::size_t n, std::size_t least, std::vector<std::uint32_t>* entries,
+            std::vector<std::uint32_t>* ends);
   void Grow();
   std::size_t Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const;
 
   std::vector<std::uint64_t> slots_;
   std::vector<std::uint64_t> arena_;
+  std::vector<std::uint32_t> records_;  // the record of each entry, by number
   std::vector<char16_t> spellings_;
   std::vector<std::uint64_t> scratch_;  // the folded key being counted, packed
   std::size_t used_ = 0;

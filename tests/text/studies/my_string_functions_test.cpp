@@ -118,6 +118,40 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
       }
       EXPECT_EQ(c.Tokens(), tokens);
     }
+    // The indexed form counts the same and names each word's entry and end
+    // in text order, fed whole or in two pieces cut between words.
+    std::vector<std::pair<string, std::uint32_t>> words;  // folded key, end
+    for (std::size_t i = 0; i < t.size();) {
+      if (!IsWordUnit(t[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < t.size() && IsWordUnit(t[i])) ++i;
+      string key = t.substr(start, i - start);
+      for (char16_t& u : key) u = FoldedUnit(u);
+      words.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    const std::size_t cut = words.size() > 1 ? words[words.size() / 2].second : t.size();
+    for (const std::size_t first_piece : {t.size(), cut}) {
+      TWordFrequencyCounter c;
+      std::vector<std::uint32_t> entries, ends, more;
+      c.AddText(t.data(), first_piece, entries, ends);
+      c.AddText(t.data() + first_piece, t.size() - first_piece, entries, more);
+      for (std::uint32_t e : more) ends.push_back(e + static_cast<std::uint32_t>(first_piece));
+      const auto got = c.Entries();
+      ASSERT_EQ(got.size(), reference(t, 1).size());
+      ASSERT_EQ(entries.size(), words.size());
+      ASSERT_EQ(ends.size(), words.size());
+      for (std::size_t k = 0; k < words.size(); ++k) {
+        ASSERT_LT(entries[k], got.size());
+        string key = got[entries[k]].word;
+        for (char16_t& u : key) u = FoldedUnit(u);
+        EXPECT_EQ(key, words[k].first) << k;
+        EXPECT_EQ(ends[k], words[k].second) << k;
+        EXPECT_EQ(c.FrequencyOfEntry(entries[k]), got[entries[k]].freq);
+      }
+    }
   }
 }
 
