@@ -344,11 +344,11 @@ void TSortSink::Add(const THitView& h, std::u16string_view before, std::u16strin
   // Room in the run: its records (7/8 of the memory) and their offsets.
   const std::size_t held_limit = opt_.memory / 8 * 7, refs_limit = opt_.memory / 8 / sizeof(std::uint32_t);
   if (!held_.empty() && (held_.size() + size > held_limit || refs_.size() + 1 > refs_limit)) SpillHeld();
-  if (held_.size() + size > held_.capacity())
-    held_.reserve(std::max(held_.size() + size,
-                           std::min(held_limit, std::max<std::size_t>(held_.capacity() * 2, 1 << 16))));
-  if (refs_.size() == refs_.capacity())
-    refs_.reserve(std::min(refs_limit, std::max<std::size_t>(refs_.capacity() * 2, 1024)));
+  // The run's room is taken whole at its first hit: growing it by doubling
+  // would hold the old and the new block at once, half as much again as the
+  // sort memory allows.
+  if (held_.size() + size > held_.capacity()) held_.reserve(std::max(held_.size() + size, held_limit));
+  if (refs_.size() == refs_.capacity()) refs_.reserve(std::max(refs_limit, refs_.size() + 1));
 
   refs_.push_back(static_cast<std::uint32_t>(held_.size()));
   const auto size32 = static_cast<std::uint32_t>(size);
