@@ -1,10 +1,10 @@
 // corvane ngrams and corvane clusters: word n-grams of the texts.
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "text/studies/ngram_counter.h"
 #include "text/studies/word_frequency.h"
 #include "tools/commands.h"
 #include "tools/libraries.h"
@@ -87,98 +87,6 @@ struct TNgramSettings {
   std::size_t position = 0;    // 1..n, or 0 for any
 };
 
-// Cuts the words of a text fed in pieces and counts its n-grams.
-class TNgramCounter {
- public:
-  explicit TNgramCounter(const TNgramSettings& s) : s_(s), window_(s.n), folded_(s.n) {}
-
-  void Piece(std::u16string_view text, bool last) {
-    for (char16_t c : text) {
-      if (IsWordUnit(c)) {
-        word_ += c;
-      } else if (!word_.empty()) {
-        Word();
-      }
-    }
-    if (last && !word_.empty()) Word();
-  }
-  // The next text: no n-gram runs across texts.
-  void NextText() {
-    word_.clear();
-    seen_ = 0;
-    counter_.NextText();
-  }
-  TWordFrequencyCounter& Counter() { return counter_; }
-  Int64 Words() const { return words_; }
-
- private:
-  void Word() {
-    ++words_;
-    const std::size_t n = s_.n;
-    // The window holds the last n words, the oldest first.
-    std::rotate(window_.begin(), window_.begin() + 1, window_.end());
-    window_.back().swap(word_);
-    word_.clear();
-    if (!s_.search.empty()) {
-      std::rotate(folded_.begin(), folded_.begin() + 1, folded_.end());
-      string& f = folded_.back();
-      f = window_.back();
-      for (char16_t& c : f) c = FoldedUnit(c);
-    }
-    if (++seen_ < n) return;
-    if (!s_.search.empty() && !Wanted()) return;
-    gram_.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i) gram_ += u' ';
-      gram_ += window_[i];
-    }
-    counter_.AddWord(gram_);
-  }
-
-  bool Wanted() const {
-    const auto hit = [&](const string& w) {
-      for (const string& p : s_.search)
-        if (Matches(p, w)) return true;
-      return false;
-    };
-    if (s_.position > 0) return hit(folded_[s_.position - 1]);
-    for (const string& w : folded_)
-      if (hit(w)) return true;
-    return false;
-  }
-
-  const TNgramSettings& s_;
-  std::vector<string> window_;
-  std::vector<string> folded_;
-  string word_;
-  string gram_;
-  std::size_t seen_ = 0;
-  Int64 words_ = 0;
-  TWordFrequencyCounter counter_;
-};
-
-// Frequency first, then the folded n-gram by code unit.
-void SortEntries(std::vector<TWordCount>& e) {
-  struct TKey {
-    Int64 freq;
-    string key;
-    std::size_t at;
-  };
-  std::vector<TKey> keys(e.size());
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    keys[i] = {e[i].freq, e[i].word, i};
-    for (char16_t& c : keys[i].key) c = FoldedUnit(c);
-  }
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    if (a.freq != b.freq) return a.freq > b.freq;
-    return a.key < b.key;
-  });
-  std::vector<TWordCount> sorted;
-  sorted.reserve(e.size());
-  for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
-  e.swap(sorted);
-}
-
 std::string Number(long long v) {
   char digits[24];
   const auto r = std::to_chars(digits, digits + sizeof digits, v);
@@ -227,25 +135,29 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   source.Choose(paths);
   const Int64 total = source.TotalBytes();
   Int64 done = 0;
-  TNgramCounter counter(s);
+  TNgramCounter counter(s.n);
+  if (!s.search.empty()) {
+    counter.Keep(
+        [&](std::u16string_view w) {
+          for (const string& p : s.search)
+            if (Matches(p, w)) return true;
+          return false;
+        },
+        s.position);
+  }
   TProgressBar bar(&cairn);
   source.on_bytes = [&](Int64 b) { done += b; };
   for (std::size_t i = 0; i < source.Items().size(); ++i) {
     source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
-      counter.Piece(piece.substr(fresh), last);
-      bar.Update(done, total, counter.Words());
-      return piece.size();
+      const std::size_t taken = counter.AddText(piece.data() + fresh, piece.size() - fresh, last);
+      bar.Update(done, total, counter.Tokens());
+      return fresh + taken;
     });
     counter.NextText();
   }
   bar.Finish();
 
-  std::vector<TWordCount> entries = counter.Counter().Entries();
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [&](const TWordCount& e) { return e.freq < min_freq || e.texts < min_range; }),
-                entries.end());
-  SortEntries(entries);
-  if (top > 0 && entries.size() > static_cast<std::size_t>(top)) entries.resize(static_cast<std::size_t>(top));
+  const std::vector<TNgramRow> rows = counter.Sorted(min_freq, min_range, static_cast<std::size_t>(top));
 
   TRunHeader header{command, argv, {}, {{"size", std::to_string(s.n)}}, CorpusFingerprint(source.Items())};
   for (const string& w : s.search) header.words.push_back(U8(w));
@@ -256,8 +168,10 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
   TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
   std::vector<std::string> row(3);
-  for (const TWordCount& e : entries) {
-    row[0] = U8(e.word);
+  string spelled;
+  for (const TNgramRow& e : rows) {
+    counter.Spelling(e, spelled);
+    row[0] = U8(spelled);
     row[1] = Number(e.freq);
     row[2] = Number(e.texts);
     out.Row(row);

@@ -1,0 +1,187 @@
+// The n-gram counter against a plain count: words cut unit by unit with
+// IsWordUnit, n-grams keyed by their folded words in a std::map, the first
+// spelling kept, texts counted with a set.  The texts are fed whole and in
+// pieces cut at every place, so words and n-grams across the cuts are checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "text/studies/ngram_counter.h"
+#include "text/studies/word_frequency.h"
+
+namespace cv {
+namespace {
+
+using namespace std::string_literals;
+
+struct TRow {
+  string ngram;
+  Int64 freq;
+  Integer texts;
+  bool operator==(const TRow& o) const { return ngram == o.ngram && freq == o.freq && texts == o.texts; }
+};
+
+std::ostream& operator<<(std::ostream& os, const TRow& r) {
+  os << "{";
+  for (char16_t c : r.ngram) os << (c < 128 ? static_cast<char>(c) : '?');
+  return os << " " << r.freq << " " << r.texts << "}";
+}
+
+string Folded(const string& s) {
+  string f = s;
+  for (char16_t& c : f) c = FoldedUnit(c);
+  return f;
+}
+
+// The plain count.  `wanted` tests a folded word; position 0: any place.
+std::vector<TRow> Oracle(const std::vector<string>& texts, std::size_t n, Int64 min_freq, Integer min_texts,
+                         std::size_t top, const std::function<bool(const string&)>& wanted = nullptr,
+                         std::size_t position = 0) {
+  struct TEntry {
+    string spelling;
+    Int64 freq = 0;
+    std::set<std::size_t> texts;
+  };
+  std::map<string, TEntry> counts;
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    std::vector<string> words;
+    string w;
+    for (char16_t c : texts[t] + u" ") {
+      if (IsWordUnit(c)) {
+        w += c;
+      } else if (!w.empty()) {
+        words.push_back(w);
+        w.clear();
+      }
+    }
+    for (std::size_t i = 0; i + n <= words.size(); ++i) {
+      if (wanted) {
+        bool hit = false;
+        for (std::size_t j = 0; j < n; ++j)
+          if ((position == 0 || position == j + 1) && wanted(Folded(words[i + j]))) hit = true;
+        if (!hit) continue;
+      }
+      string gram;
+      for (std::size_t j = 0; j < n; ++j) gram += (j ? u" " : u"") + words[i + j];
+      TEntry& e = counts[Folded(gram)];
+      if (e.freq++ == 0) e.spelling = gram;
+      e.texts.insert(t);
+    }
+  }
+  std::vector<std::pair<string, TRow>> rows;
+  for (const auto& [key, e] : counts)
+    if (e.freq >= min_freq && static_cast<Integer>(e.texts.size()) >= min_texts)
+      rows.push_back({key, {e.spelling, e.freq, static_cast<Integer>(e.texts.size())}});
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.freq > b.second.freq; });
+  std::vector<TRow> out;
+  for (const auto& r : rows) out.push_back(r.second);
+  if (top > 0 && out.size() > top) out.resize(top);
+  return out;
+}
+
+// Feeds each text in pieces of at most `piece` units (0: whole), handing
+// back what a piece did not take, as a reader of pieces does.
+std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::size_t piece, Int64 min_freq,
+                        Integer min_texts, std::size_t top, std::function<bool(std::u16string_view)> wanted = nullptr,
+                        std::size_t position = 0) {
+  TNgramCounter c(n);
+  if (wanted) c.Keep(wanted, position);
+  for (const string& t : texts) {
+    std::size_t at = 0, len = piece;
+    for (;;) {
+      const std::size_t end = piece == 0 ? t.size() : std::min(t.size(), at + len);
+      const bool last = end == t.size();
+      const std::size_t taken = c.AddText(t.data() + at, end - at, last);
+      EXPECT_LE(taken, end - at);
+      if (last) {
+        EXPECT_EQ(taken, end - at);
+        break;
+      }
+      if (taken == 0) {
+        len += piece;
+        continue;
+      }
+      at += taken;
+      len = piece;
+    }
+    c.NextText();
+  }
+  std::vector<TRow> out;
+  string spelled;
+  for (const TNgramRow& r : c.Sorted(min_freq, min_texts, top)) {
+    c.Spelling(r, spelled);
+    out.push_back({spelled, r.freq, r.texts});
+  }
+  return out;
+}
+
+// Texts with mixed case, letters outside ASCII (folding included), digits,
+// words longer than eight units, punctuation runs and no trailing space.
+const std::vector<string> kTexts = {
+    u"The cat sat on the mat. THE CAT sat on the Mat!  the cat SAT",
+    u"Ωμέγα ΣΊΣΥΦΟΣ σίσυφος Straße STRASSE straße 42 x9 the cat sat",
+    u"internationalisation internationalisation INTERNATIONALISATION a a a a a a a a",
+    u"",
+    u"   ...   ",
+    u"Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich; zwölf BOXKÄMPFER jagen",
+    u"one",
+    u"\u00e9t\u00e9 \u00c9T\u00c9 \u00e9t\u00e9\u0301 x\u00001y a\tb\nc a b c"s,
+};
+
+TEST(NgramCounter, MatchesPlainCountForEverySizeAndPieceLength) {
+  for (std::size_t n = 1; n <= TNgramCounter::kMaxSize; ++n) {
+    const std::vector<TRow> expected = Oracle(kTexts, n, 1, 1, 0);
+    ASSERT_FALSE(expected.empty()) << n;
+    for (std::size_t piece : {0, 1, 2, 3, 5, 7, 8, 9, 16, 17, 40}) {
+      EXPECT_EQ(Count(kTexts, n, piece, 1, 1, 0), expected) << "n " << n << " piece " << piece;
+    }
+  }
+}
+
+TEST(NgramCounter, LimitsAndTop) {
+  struct TCase {
+    std::size_t n;
+    Int64 min_freq;
+    Integer min_texts;
+    std::size_t top;
+  };
+  const TCase cases[] = {{2, 2, 1, 0}, {2, 1, 2, 0}, {3, 2, 2, 0}, {2, 1, 1, 3}, {1, 1, 1, 1}, {2, 100, 1, 0}};
+  for (const TCase& k : cases) {
+    EXPECT_EQ(Count(kTexts, k.n, 0, k.min_freq, k.min_texts, k.top), Oracle(kTexts, k.n, k.min_freq, k.min_texts, k.top))
+        << k.n << " " << k.min_freq << " " << k.min_texts << " " << k.top;
+  }
+}
+
+TEST(NgramCounter, KeepsOnlyNgramsWithAWantedWord) {
+  const auto wanted = [](std::u16string_view w) { return w == u"cat" || w == u"straße" || w == u"a"; };
+  for (std::size_t position : {0, 1, 2, 3}) {
+    EXPECT_EQ(Count(kTexts, 3, 7, 1, 1, 0, wanted, position),
+              Oracle(kTexts, 3, 1, 1, 0, [&](const string& w) { return wanted(w); }, position))
+        << position;
+  }
+}
+
+// Many distinct n-grams over many texts: the table grows while counting, and
+// texts are counted once each however often an n-gram comes in one.
+TEST(NgramCounter, ManyDistinctNgramsAcrossTexts) {
+  std::vector<string> texts;
+  std::uint32_t x = 12345;
+  for (int t = 0; t < 30; ++t) {
+    string s;
+    for (int i = 0; i < 3000; ++i) {
+      x = x * 1103515245u + 12345u;
+      const std::uint32_t w = (x >> 16) % 400;
+      s += (w % 7 == 0 ? u"W" : u"w") + string(1, static_cast<char16_t>(u'a' + w % 26)) +
+           string(1, static_cast<char16_t>(u'a' + w / 26)) + u" ";
+    }
+    texts.push_back(s);
+  }
+  for (std::size_t n : {2, 4}) EXPECT_EQ(Count(texts, n, 4096, 1, 1, 0), Oracle(texts, n, 1, 1, 0)) << n;
+}
+
+}  // namespace
+}  // namespace cv

@@ -1,0 +1,582 @@
+#include "text/studies/ngram_counter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+
+#include "text/studies/word_frequency.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cv {
+
+namespace {
+
+constexpr std::size_t kBatch = 256;
+constexpr std::size_t kCarry = TNgramCounter::kMaxSize - 1;
+constexpr std::uint64_t kHigh = 0xFFFFFFFF00000000ull;
+
+// The word-unit test as a table, one look-up per unit.
+const std::array<std::uint8_t, 65536>& WordUnits() {
+  static const std::array<std::uint8_t, 65536> t = [] {
+    std::array<std::uint8_t, 65536> a{};
+    for (std::size_t c = 0; c < a.size(); ++c) a[c] = IsWordUnit(static_cast<char16_t>(c)) ? 1 : 0;
+    return a;
+  }();
+  return t;
+}
+
+inline std::size_t Words(std::size_t len) { return (len + 3) / 4; }
+
+inline std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+// Hash of a key packed four units to a word.
+inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
+  const std::size_t n = Words(len);
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= w[i];
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return Mix(h);
+}
+
+inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
+  for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;
+  for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
+}
+
+// Finds a packed key in a table of (hash high | 1 + record offset) cells whose
+// records start with [len | id << 32] and hold the key `skip` words later.
+// Answers the cell: the key's, or the empty one where it would go.
+inline std::size_t FindKey(const std::vector<std::uint64_t>& slots, std::size_t mask,
+                           const std::vector<std::uint64_t>& records, std::size_t skip, const std::uint64_t* packed,
+                           std::size_t len, std::uint64_t hash) {
+  const std::uint64_t high = hash & kHigh;
+  const std::size_t n = Words(len);
+  std::size_t i = hash & mask;
+  for (;;) {
+    const std::uint64_t c = slots[i];
+    if (c == 0) return i;
+    if ((c & kHigh) == high) {
+      const std::uint64_t* r = records.data() + ((c & 0xFFFFFFFFu) - 1);
+      if ((r[0] & 0xFFFFFFFFu) == len && SameWords(r + skip, packed, n)) return i;
+    }
+    i = (i + 1) & mask;
+  }
+}
+
+// Doubles a table once it is half full, so probes stay short.
+void GrowIfFull(std::vector<std::uint64_t>& slots, std::size_t& mask, const std::vector<std::uint64_t>& records,
+                std::size_t skip, std::size_t used) {
+  if (used * 2 <= slots.size()) return;
+  slots.assign(slots.size() * 2, 0);
+  mask = slots.size() - 1;
+  for (std::size_t at = 0; at < records.size();) {
+    const std::size_t len = records[at] & 0xFFFFFFFFu;
+    const std::uint64_t hash = PackedHash(records.data() + at + skip, len);
+    std::size_t i = hash & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = (hash & kHigh) | (at + 1);
+    at += skip + Words(len);
+  }
+}
+
+#if defined(__SSE2__)
+// Eight units at a time for ASCII text: the ASCII word units are the digits
+// and the letters.  Bits of the masks come two to a unit, as
+// _mm_movemask_epi8 gives them.
+inline __m128i Load8(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline unsigned AsciiWordBits(__m128i v) {
+  const __m128i lw = _mm_or_si128(v, _mm_set1_epi16(0x20));
+  const __m128i letter =
+      _mm_and_si128(_mm_cmpgt_epi16(lw, _mm_set1_epi16(0x60)), _mm_cmplt_epi16(lw, _mm_set1_epi16(0x7B)));
+  const __m128i digit =
+      _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x2F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x3A)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit)));
+}
+inline unsigned NonAsciiBits(__m128i v) {
+  const __m128i ascii =
+      _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+  return static_cast<unsigned>(_mm_movemask_epi8(ascii)) ^ 0xFFFFu;
+}
+// The first r units of v, the rest zero.
+inline __m128i FirstUnits(__m128i v, unsigned r) {
+  const __m128i keep =
+      _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(r)));
+  return _mm_and_si128(v, keep);
+}
+#endif
+
+}  // namespace
+
+// A word cut from the text, waiting for its look-up.
+struct TNgramCounter::TLookup {
+  const char16_t* word;
+  std::size_t len;
+  std::size_t key_at;  // its packed spelling in scratch_
+  std::uint64_t hash;
+};
+
+// The n-gram table: open addressing on the folded ids, the counts beside the
+// key so that a token that finds its n-gram touches one cell.
+class TNgramCounter::TTable {
+ public:
+  virtual ~TTable() = default;
+  // Counts the n-grams that end at the words of the batch: ends[k] is the
+  // index in `folded` of the last word of one, whose spelling ids sit at the
+  // same places of `spelling`.
+  virtual void Count(const std::uint32_t* folded, const std::uint32_t* spelling, const std::size_t* ends,
+                     std::size_t count, std::uint32_t text) = 0;
+  // Counts what is still buffered.
+  virtual void Settle() = 0;
+  virtual std::size_t Distinct() const = 0;
+  virtual std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
+                                        const std::vector<std::uint32_t>& rank) const = 0;
+};
+
+namespace {
+
+// The n-grams go to one of kParts tables by their hash, through a buffer per
+// table; a full buffer is counted in one go, so the look-ups of a run stay
+// within one table small enough for the caches and the address translation
+// buffers, where one big table would miss on both at nearly every token.
+constexpr std::size_t kPartBits = 6;
+constexpr std::size_t kParts = std::size_t{1} << kPartBits;
+constexpr std::size_t kPending = 256;  // n-grams a buffer holds
+
+template <std::size_t N>
+class TTableOf final : public TNgramCounter::TTable {
+ public:
+  TTableOf() : parts_(kParts), pending_(kParts * kPending), fill_(kParts, 0) {
+    for (TPart& p : parts_) {
+      p.cells.resize(64);
+      p.mask = 63;
+    }
+  }
+
+  void Count(const std::uint32_t* folded, const std::uint32_t* spelling, const std::size_t* ends, std::size_t count,
+             std::uint32_t text) override {
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t from = ends[k] + 1 - N;
+      const std::uint64_t hash = Hash(folded + from);
+      const std::size_t part = hash >> (64 - kPartBits);
+      TPendingGram& g = pending_[part * kPending + fill_[part]];
+      std::memcpy(g.folded, folded + from, sizeof g.folded);
+      std::memcpy(g.spelling, spelling + from, sizeof g.spelling);
+      g.text = text;
+      g.hash = static_cast<std::uint32_t>(hash);
+      if (++fill_[part] == kPending) CountPart(part);
+    }
+  }
+
+  void Settle() override {
+    for (std::size_t part = 0; part < kParts; ++part) CountPart(part);
+  }
+
+  std::size_t Distinct() const override { return used_; }
+
+  std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
+                                const std::vector<std::uint32_t>& rank) const override {
+    struct TKey {
+      std::uint64_t freq;
+      std::uint32_t ranks[N];
+      const TCell* cell;
+    };
+    std::vector<TKey> keys;
+    for (const TPart& p : parts_) {
+      for (const TCell& c : p.cells) {
+        if (c.freq == 0 || static_cast<Int64>(c.freq) < min_freq || static_cast<Integer>(c.texts) < min_texts)
+          continue;
+        TKey k;
+        k.freq = c.freq;
+        for (std::size_t j = 0; j < N; ++j) k.ranks[j] = rank[c.ids[j]];
+        k.cell = &c;
+        keys.push_back(k);
+      }
+    }
+    const auto before = [](const TKey& a, const TKey& b) {
+      if (a.freq != b.freq) return a.freq > b.freq;
+      for (std::size_t j = 0; j < N; ++j)
+        if (a.ranks[j] != b.ranks[j]) return a.ranks[j] < b.ranks[j];
+      return false;
+    };
+    if (top > 0 && top < keys.size()) {
+      std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
+      keys.resize(top);
+    } else {
+      std::sort(keys.begin(), keys.end(), before);
+    }
+    std::vector<TNgramRow> rows(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const TCell& c = *keys[i].cell;
+      TNgramRow& row = rows[i];
+      row.freq = static_cast<Int64>(c.freq);
+      row.texts = static_cast<Integer>(c.texts);
+      std::memcpy(row.words, spellings_.data() + std::size_t{c.spelling} * N, sizeof(std::uint32_t) * N);
+    }
+    return rows;
+  }
+
+ private:
+  // Cells of 32 bytes sit two to a cache line.
+  struct alignas(sizeof(std::uint32_t) * N + 20 <= 32 ? 32 : 8) TCell {
+    std::uint32_t ids[N];
+    std::uint32_t texts;
+    std::uint32_t last;      // number of the last text met in
+    std::uint32_t spelling;  // its first spelling's ids are spellings_[spelling * N ..]
+    std::uint64_t freq;      // 0: an empty cell
+  };
+  struct TPart {
+    std::vector<TCell> cells;
+    std::size_t mask = 0;
+    std::size_t used = 0;
+  };
+  struct TPendingGram {
+    std::uint32_t folded[N];
+    std::uint32_t spelling[N];
+    std::uint32_t text;
+    std::uint32_t hash;  // the low half of Hash(folded)
+  };
+
+  static std::uint64_t Hash(const std::uint32_t* ids) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ N;
+    for (std::size_t j = 0; j < N; j += 2) {
+      std::uint64_t w = ids[j];
+      if (j + 1 < N) w |= static_cast<std::uint64_t>(ids[j + 1]) << 32;
+      h ^= w;
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    return Mix(h);
+  }
+  static bool Same(const std::uint32_t* a, const std::uint32_t* b) {
+    bool same = true;
+    for (std::size_t j = 0; j < N; ++j) same &= a[j] == b[j];
+    return same;
+  }
+
+  // Counts the buffered n-grams of one table, in the order they were met.
+  void CountPart(std::size_t part) {
+    TPart& p = parts_[part];
+    const TPendingGram* grams = pending_.data() + part * kPending;
+    const std::size_t count = fill_[part];
+    fill_[part] = 0;
+    // The cells are fetched a few n-grams ahead of their look-up.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < count && k < kAhead; ++k) __builtin_prefetch(p.cells.data() + (grams[k].hash & p.mask));
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k + kAhead < count) __builtin_prefetch(p.cells.data() + (grams[k + kAhead].hash & p.mask));
+      const TPendingGram& g = grams[k];
+      std::size_t i = g.hash & p.mask;
+      for (;;) {
+        TCell& c = p.cells[i];
+        if (c.freq == 0) {
+          Insert(p, c, g);
+          break;
+        }
+        if (Same(c.ids, g.folded)) {
+          ++c.freq;
+          if (c.last != g.text) {
+            c.last = g.text;
+            ++c.texts;
+          }
+          break;
+        }
+        i = (i + 1) & p.mask;
+      }
+    }
+  }
+
+  void Insert(TPart& p, TCell& c, const TPendingGram& g) {
+    if (used_ >= 0xFFFFFFFFull / N) throw std::length_error("n-gram list too large");
+    std::memcpy(c.ids, g.folded, sizeof c.ids);
+    c.freq = 1;
+    c.texts = 1;
+    c.last = g.text;
+    c.spelling = static_cast<std::uint32_t>(used_);
+    spellings_.insert(spellings_.end(), g.spelling, g.spelling + N);
+    ++used_;
+    // At most half the cells are in use, so probes stay short.
+    if (++p.used * 2 > p.cells.size()) Grow(p);
+  }
+
+  static void Grow(TPart& p) {
+    std::vector<TCell> old(p.cells.size() * 2);
+    old.swap(p.cells);
+    p.mask = p.cells.size() - 1;
+    for (const TCell& c : old) {
+      if (c.freq == 0) continue;
+      std::size_t i = static_cast<std::uint32_t>(Hash(c.ids)) & p.mask;
+      while (p.cells[i].freq != 0) i = (i + 1) & p.mask;
+      p.cells[i] = c;
+    }
+  }
+
+  std::vector<TPart> parts_;
+  std::vector<TPendingGram> pending_;
+  std::vector<std::size_t> fill_;
+  std::size_t used_ = 0;
+  std::vector<std::uint32_t> spellings_;  // N spelling ids per n-gram, in the order first met
+};
+
+std::unique_ptr<TNgramCounter::TTable> MakeTable(std::size_t n) {
+  switch (n) {
+    case 1: return std::make_unique<TTableOf<1>>();
+    case 2: return std::make_unique<TTableOf<2>>();
+    case 3: return std::make_unique<TTableOf<3>>();
+    case 4: return std::make_unique<TTableOf<4>>();
+    case 5: return std::make_unique<TTableOf<5>>();
+    default: throw std::invalid_argument("n-gram size must be 1 to 5");
+  }
+}
+
+}  // namespace
+
+TNgramCounter::TNgramCounter(std::size_t n)
+    : n_(n),
+      table_(MakeTable(n)),
+      spelling_slots_(1024),
+      spelling_mask_(1023),
+      spelling_at_(1, 0),
+      folded_slots_(1024),
+      folded_mask_(1023),
+      folded_at_(1, 0),
+      scratch_(1024),
+      window_folded_(kCarry + kBatch),
+      window_spelling_(kCarry + kBatch) {}
+
+TNgramCounter::~TNgramCounter() = default;
+
+std::size_t TNgramCounter::Distinct() {
+  table_->Settle();
+  return table_->Distinct();
+}
+
+void TNgramCounter::Keep(std::function<bool(std::u16string_view folded)> wanted, std::size_t position) {
+  keep_ = std::move(wanted);
+  position_ = position;
+  wanted_.clear();
+  for (std::size_t id = 0; id + 1 < folded_at_.size(); ++id)
+    wanted_.push_back(keep_ && keep_({folded_units_.data() + folded_at_[id], folded_at_[id + 1] - folded_at_[id]}));
+}
+
+void TNgramCounter::NextText() {
+  run_ = 0;
+  ++text_number_;
+}
+
+std::uint32_t TNgramCounter::FoldedId(const char16_t* word, std::size_t len) {
+  std::vector<char16_t> folded(word, word + len);
+  for (char16_t& c : folded) c = FoldedUnit(c);
+  std::vector<std::uint64_t> packed(Words(len));
+  Pack(folded.data(), len, packed.data());
+  const std::uint64_t hash = PackedHash(packed.data(), len);
+  const std::size_t i = FindKey(folded_slots_, folded_mask_, folded_records_, 1, packed.data(), len, hash);
+  if (folded_slots_[i] != 0) return static_cast<std::uint32_t>(folded_records_[(folded_slots_[i] & 0xFFFFFFFFu) - 1] >> 32);
+  const std::size_t id = folded_at_.size() - 1;
+  if (id >= 0xFFFFFFFFull || folded_records_.size() + 1 + packed.size() >= 0xFFFFFFFFull ||
+      folded_units_.size() + len >= 0xFFFFFFFFull)
+    throw std::length_error("word list too large");
+  const std::size_t at = folded_records_.size();
+  folded_records_.push_back(len | (static_cast<std::uint64_t>(id) << 32));
+  folded_records_.insert(folded_records_.end(), packed.begin(), packed.end());
+  folded_units_.insert(folded_units_.end(), folded.begin(), folded.end());
+  folded_at_.push_back(static_cast<std::uint32_t>(folded_units_.size()));
+  if (keep_) wanted_.push_back(keep_({folded.data(), len}) ? 1 : 0);
+  folded_slots_[i] = (hash & kHigh) | (at + 1);
+  GrowIfFull(folded_slots_, folded_mask_, folded_records_, 1, id + 1);
+  return static_cast<std::uint32_t>(id);
+}
+
+std::size_t TNgramCounter::NewSpelling(std::size_t i, const char16_t* word, std::size_t len,
+                                       const std::uint64_t* packed, std::uint64_t hash) {
+  const std::size_t id = spelling_at_.size() - 1;
+  if (id >= 0xFFFFFFFFull || spelling_records_.size() + 2 + Words(len) >= 0xFFFFFFFFull ||
+      spelling_units_.size() + len >= 0xFFFFFFFFull)
+    throw std::length_error("word list too large");
+  const std::uint32_t folded = FoldedId(word, len);
+  const std::size_t at = spelling_records_.size();
+  spelling_records_.push_back(len | (static_cast<std::uint64_t>(id) << 32));
+  spelling_records_.push_back(folded);
+  spelling_records_.insert(spelling_records_.end(), packed, packed + Words(len));
+  spelling_units_.insert(spelling_units_.end(), word, word + len);
+  spelling_at_.push_back(static_cast<std::uint32_t>(spelling_units_.size()));
+  spelling_slots_[i] = (hash & kHigh) | (at + 1);
+  GrowIfFull(spelling_slots_, spelling_mask_, spelling_records_, 2, id + 1);
+  return at + 1;
+}
+
+void TNgramCounter::CountBatch(const TLookup* words, std::size_t count) {
+  // Fetch the records of the batch's cells ahead, then look each word up.
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t c = spelling_slots_[words[k].hash & spelling_mask_];
+    if (c) __builtin_prefetch(spelling_records_.data() + ((c & 0xFFFFFFFFu) - 1));
+  }
+  std::uint32_t* folded = window_folded_.data() + kCarry;
+  std::uint32_t* spelling = window_spelling_.data() + kCarry;
+  for (std::size_t k = 0; k < count; ++k) {
+    const TLookup& w = words[k];
+    const std::uint64_t* packed = scratch_.data() + w.key_at;
+    // The look-up answers the record's offset + 1, a new spelling included.
+    const std::size_t i = FindKey(spelling_slots_, spelling_mask_, spelling_records_, 2, packed, w.len, w.hash);
+    const std::size_t at = spelling_slots_[i] != 0 ? (spelling_slots_[i] & 0xFFFFFFFFu)
+                                                   : NewSpelling(i, w.word, w.len, packed, w.hash);
+    const std::uint64_t* r = spelling_records_.data() + (at - 1);
+    spelling[k] = static_cast<std::uint32_t>(r[0] >> 32);
+    folded[k] = static_cast<std::uint32_t>(r[1]);
+  }
+  // The n-grams that end in the batch.
+  std::size_t ends[kBatch];
+  std::size_t grams = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (run_ + static_cast<Int64>(k) + 1 < static_cast<Int64>(n_)) continue;
+    const std::size_t end = kCarry + k;
+    if (keep_) {
+      bool hit = false;
+      if (position_ > 0)
+        hit = wanted_[window_folded_[end + position_ - n_]] != 0;
+      else
+        for (std::size_t j = 0; j < n_ && !hit; ++j) hit = wanted_[window_folded_[end - j]] != 0;
+      if (!hit) continue;
+    }
+    ends[grams++] = end;
+  }
+  table_->Count(window_folded_.data(), window_spelling_.data(), ends, grams, text_number_);
+  run_ += static_cast<Int64>(count);
+  tokens_ += static_cast<Int64>(count);
+  // The last words stay for the n-grams of the next batch.
+  std::memmove(window_folded_.data(), window_folded_.data() + count, kCarry * sizeof(std::uint32_t));
+  std::memmove(window_spelling_.data(), window_spelling_.data() + count, kCarry * sizeof(std::uint32_t));
+}
+
+std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool last) {
+  TLookup pending[kBatch];
+  const std::uint8_t* wu = WordUnits().data();
+  std::size_t i = 0;
+  std::size_t taken = 0;  // units up to the end of the last word counted
+  bool done = false;
+  while (!done) {
+    std::size_t count = 0, key_used = 0;
+    while (count < kBatch) {
+      // Skip to the next word unit.
+#if defined(__SSE2__)
+      while (i + 8 <= n) {
+        const __m128i v = Load8(text + i);
+        const unsigned stop = AsciiWordBits(v) | NonAsciiBits(v);
+        if (!stop) {
+          i += 8;
+          continue;
+        }
+        i += static_cast<std::size_t>(__builtin_ctz(stop)) >> 1;
+        if (wu[text[i]]) break;
+        ++i;
+      }
+#endif
+      while (i < n && !wu[text[i]]) ++i;
+      if (i >= n) {
+        taken = n;
+        done = true;
+        break;
+      }
+      const std::size_t start = i;
+      std::size_t len = 0;
+      if (key_used + 2 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
+      std::uint64_t* key = scratch_.data() + key_used;
+      std::uint64_t w = 0;
+      bool ended = false;
+#if defined(__SSE2__)
+      // Whole vectors of ASCII word units; the scalar loop below takes over
+      // at a unit that is not ASCII and at the text's last few units.
+      while (i + 8 <= n) {
+        if (key_used + (len >> 2) + 3 >= scratch_.size()) {
+          scratch_.resize(scratch_.size() * 2);
+          key = scratch_.data() + key_used;
+        }
+        const __m128i v = Load8(text + i);
+        const unsigned not_word = ~AsciiWordBits(v) & 0xFFFFu;
+        const unsigned r = not_word ? static_cast<unsigned>(__builtin_ctz(not_word)) >> 1 : 8;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + (len >> 2)), FirstUnits(v, r));
+        len += r;
+        i += r;
+        if (r < 8) {
+          const unsigned non_ascii = NonAsciiBits(v);
+          ended = !non_ascii || static_cast<unsigned>(__builtin_ctz(non_ascii)) >> 1 != r;
+          if (!ended && (len & 3)) w = key[len >> 2];
+          break;
+        }
+      }
+#endif
+      while (!ended && i < n && wu[text[i]]) {
+        w |= static_cast<std::uint64_t>(text[i]) << ((len & 3) * 16);
+        ++len;
+        ++i;
+        if ((len & 3) == 0) {
+          if (key_used + (len >> 2) + 1 >= scratch_.size()) {
+            scratch_.resize(scratch_.size() * 2);
+            key = scratch_.data() + key_used;
+          }
+          key[(len >> 2) - 1] = w;
+          w = 0;
+        }
+      }
+      if (i >= n && !last) {
+        // The word may go on in the next part.
+        taken = start;
+        done = true;
+        break;
+      }
+      if ((len & 3) && !ended) key[len >> 2] = w;
+      const std::uint64_t hash = PackedHash(key, len);
+      __builtin_prefetch(spelling_slots_.data() + (hash & spelling_mask_));
+      pending[count++] = {text + start, len, key_used, hash};
+      key_used += Words(len);
+    }
+    if (count) CountBatch(pending, count);
+  }
+  return taken;
+}
+
+std::vector<TNgramRow> TNgramCounter::Sorted(Int64 min_freq, Integer min_texts, std::size_t top) {
+  table_->Settle();
+  // Folded words in code-unit order.  A space sorts before every word unit,
+  // so comparing n-grams word by word on these ranks is comparing the
+  // joined strings.
+  const std::size_t words = folded_at_.size() - 1;
+  std::vector<std::uint32_t> order(words);
+  std::iota(order.begin(), order.end(), 0u);
+  const auto view = [&](std::uint32_t id) {
+    return std::u16string_view(folded_units_.data() + folded_at_[id], folded_at_[id + 1] - folded_at_[id]);
+  };
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return view(a) < view(b); });
+  std::vector<std::uint32_t> rank(words);
+  for (std::size_t r = 0; r < words; ++r) rank[order[r]] = static_cast<std::uint32_t>(r);
+  return table_->Sorted(min_freq, min_texts, top, rank);
+}
+
+void TNgramCounter::Spelling(const TNgramRow& row, string& out) const {
+  out.clear();
+  for (std::size_t j = 0; j < n_; ++j) {
+    if (j) out += u' ';
+    const std::uint32_t id = row.words[j];
+    out.append(spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]);
+  }
+}
+
+}  // namespace cv
