@@ -63,7 +63,7 @@ TEST(WordLists, CounterCountsTextsAndGrows) {
 // batches; whatever the cut, its counts must equal a plain unit-by-unit
 // count.  The texts put word ends on every lane of a vector, non-ASCII
 // letters and separators at and after the cut, words longer than any buffer
-// and more words than one batch.
+// and more words than one batch, and words that keep coming back.
 TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
   auto reference = [](const string& t, std::size_t least) {
     std::map<string, std::pair<Int64, string>> m;  // folded key: count, first spelling
@@ -88,6 +88,11 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
   for (std::size_t k = 0; k < long_word.size(); k += 7) long_word[k] = u'a' + static_cast<char16_t>(k % 26);
   string many;
   for (int k = 0; k < 300; ++k) many += u"W" + Utf8ToUtf16(std::to_string(k % 97)) + (k % 3 ? u" " : u"\u00e9 ");
+  // Words met again and again in turn, more of them than the counter keeps
+  // at hand, of four, five to eight, and nine units.
+  string rounds;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 6000; ++k) rounds += u"h" + Utf8ToUtf16(std::to_string(k)) + (k % 3 ? u"Xy " : u"xyz ");
   const string texts[] = {
       u"a ab abc abcd abcde abcdef abcdefg abcdefgh abcdefghi ABCDEFGHIJKLMNOPQ abcdefghijklmnopq",
       u"Caf\u00e9 CAF\u00c9 caf\u00e9s na\u00efve NA\u00cfVE \u00c9t\u00e9 abcdefg\u00e9 abcdefgh\u00e9 abcdefghi\u00e9",
@@ -97,6 +102,7 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
       u"\u00e9",
       long_word + u" " + long_word.substr(1) + u"\u00e9" + long_word,
       many,
+      rounds,
   };
   for (const string& t : texts) {
     for (const std::size_t least : {std::size_t{1}, std::size_t{4}}) {
