@@ -168,10 +168,8 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
   TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
   std::vector<std::string> row(3);
-  string spelled;
   for (const TNgramRow& e : rows) {
-    counter.Spelling(e, spelled);
-    row[0] = U8(spelled);
+    counter.SpellingUtf8(e, row[0]);
     row[1] = Number(e.freq);
     row[2] = Number(e.texts);
     out.Row(row);

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "platform/utf.h"
 #include "text/studies/word_frequency.h"
 
 #if defined(__SSE2__)
@@ -279,7 +280,7 @@ class TTableOf final : public TNgramCounter::TTable {
     const std::size_t count = fill_[part];
     fill_[part] = 0;
     // The cells are fetched a few n-grams ahead of their look-up.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 24;
     for (std::size_t k = 0; k < count && k < kAhead; ++k) __builtin_prefetch(p.cells.data() + (grams[k].hash & p.mask));
     for (std::size_t k = 0; k < count; ++k) {
       if (k + kAhead < count) __builtin_prefetch(p.cells.data() + (grams[k + kAhead].hash & p.mask));
@@ -576,6 +577,19 @@ void TNgramCounter::Spelling(const TNgramRow& row, string& out) const {
     if (j) out += u' ';
     const std::uint32_t id = row.words[j];
     out.append(spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]);
+  }
+}
+
+void TNgramCounter::SpellingUtf8(const TNgramRow& row, std::string& out) {
+  spelling_utf8_.resize(spelling_at_.size() - 1);
+  out.clear();
+  for (std::size_t j = 0; j < n_; ++j) {
+    if (j) out += ' ';
+    const std::uint32_t id = row.words[j];
+    // A word is never empty, so an empty string is one not converted yet.
+    std::string& u = spelling_utf8_[id];
+    if (u.empty()) u = Utf16ToUtf8({spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]});
+    out += u;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ class TNgramCounter {
   std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top);
   // The words of an n-gram as first met, separated by one space.
   void Spelling(const TNgramRow& row, string& out) const;
+  // The same in UTF-8 (each spelling of a word is converted once).
+  void SpellingUtf8(const TNgramRow& row, std::string& out);
 
   class TTable;
 
@@ -89,6 +92,7 @@ class TNgramCounter {
   std::size_t spelling_mask_ = 0;
   std::vector<char16_t> spelling_units_;     // each spelling's units, in id order
   std::vector<std::uint32_t> spelling_at_;   // where each starts, and the end
+  std::vector<std::string> spelling_utf8_;   // each spelling in UTF-8, once asked for
   // Folded words, alike: records of [len | folded id << 32][packed units].
   std::vector<std::uint64_t> folded_slots_;
   std::vector<std::uint64_t> folded_records_;
