@@ -195,27 +195,35 @@ class TTableOf final : public TNgramCounter::TTable {
 
   std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
                                 const std::vector<std::uint32_t>& rank) const override {
+    // The ranks of an n-gram's words packed into one number, the first word
+    // highest, when they fit; else compared one by one.
+    unsigned bits = 1;
+    while (bits < 32 && (std::size_t{1} << bits) < rank.size()) ++bits;
+    const bool packed = bits * N <= 64;
     struct TKey {
       std::uint64_t freq;
-      std::uint32_t ranks[N];
+      std::uint64_t words;  // the packed ranks, or 0
       const TCell* cell;
     };
     std::vector<TKey> keys;
+    keys.reserve(used_);
     for (const TPart& p : parts_) {
       for (const TCell& c : p.cells) {
         if (c.freq == 0 || static_cast<Int64>(c.freq) < min_freq || static_cast<Integer>(c.texts) < min_texts)
           continue;
-        TKey k;
-        k.freq = c.freq;
-        for (std::size_t j = 0; j < N; ++j) k.ranks[j] = rank[c.ids[j]];
-        k.cell = &c;
-        keys.push_back(k);
+        std::uint64_t words = 0;
+        if (packed)
+          for (std::size_t j = 0; j < N; ++j) words = words << bits | rank[c.ids[j]];
+        keys.push_back({c.freq, words, &c});
       }
     }
-    const auto before = [](const TKey& a, const TKey& b) {
+    const auto before = [&](const TKey& a, const TKey& b) {
       if (a.freq != b.freq) return a.freq > b.freq;
-      for (std::size_t j = 0; j < N; ++j)
-        if (a.ranks[j] != b.ranks[j]) return a.ranks[j] < b.ranks[j];
+      if (packed) return a.words < b.words;
+      for (std::size_t j = 0; j < N; ++j) {
+        const std::uint32_t ra = rank[a.cell->ids[j]], rb = rank[b.cell->ids[j]];
+        if (ra != rb) return ra < rb;
+      }
       return false;
     };
     if (top > 0 && top < keys.size()) {

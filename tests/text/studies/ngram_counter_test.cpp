@@ -165,22 +165,29 @@ TEST(NgramCounter, KeepsOnlyNgramsWithAWantedWord) {
   }
 }
 
-// Many distinct n-grams over many texts: the table grows while counting, and
-// texts are counted once each however often an n-gram comes in one.
+// Many distinct n-grams over many texts: the tables grow while counting,
+// texts are counted once each however often an n-gram comes in one, and the
+// order holds whether an n-gram's word ranks fit in one number (400 words) or
+// not (6000 words, five to an n-gram).
 TEST(NgramCounter, ManyDistinctNgramsAcrossTexts) {
-  std::vector<string> texts;
-  std::uint32_t x = 12345;
-  for (int t = 0; t < 30; ++t) {
-    string s;
-    for (int i = 0; i < 3000; ++i) {
-      x = x * 1103515245u + 12345u;
-      const std::uint32_t w = (x >> 16) % 400;
-      s += (w % 7 == 0 ? u"W" : u"w") + string(1, static_cast<char16_t>(u'a' + w % 26)) +
-           string(1, static_cast<char16_t>(u'a' + w / 26)) + u" ";
+  for (std::uint32_t vocabulary : {400u, 6000u}) {
+    std::vector<string> texts;
+    std::uint32_t x = 12345;
+    for (int t = 0; t < 30; ++t) {
+      string s;
+      for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        // A few words, often; the rest, seldom.
+        const std::uint32_t w = (x >> 16) % (i % 3 ? 40 : vocabulary);
+        const std::string digits = std::to_string(w);
+        s += w % 7 == 0 ? u"W" : u"w";
+        s += string(digits.begin(), digits.end()) + u" ";
+      }
+      texts.push_back(s);
     }
-    texts.push_back(s);
+    for (std::size_t n : {2, 5})
+      EXPECT_EQ(Count(texts, n, 4096, 1, 1, 0), Oracle(texts, n, 1, 1, 0)) << vocabulary << " " << n;
   }
-  for (std::size_t n : {2, 4}) EXPECT_EQ(Count(texts, n, 4096, 1, 1, 0), Oracle(texts, n, 1, 1, 0)) << n;
 }
 
 }  // namespace
