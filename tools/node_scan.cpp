@@ -80,12 +80,26 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
       words += static_cast<Int64>(ends.size());
       hits.clear();
       matcher.Find(text, fresh, end, skip, hits);
-      for (const TPieceHit& h : hits) {
+      // Hits come in text order, so the words ending at or before each are
+      // found by walking on from those of the hit before.
+      // The text of the hits has long left the cache when they come, so it
+      // is fetched some hits ahead.
+      constexpr std::size_t kAhead = 16;
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (i + kAhead < hits.size() && static_cast<std::size_t>(hits[i + kAhead].pos) < text.size())
+          __builtin_prefetch(text.data() + hits[i + kAhead].pos);
+        const TPieceHit& h = hits[i];
         const auto a = static_cast<std::size_t>(h.pos);
-        const auto k =
-            a < fresh ? 0 : std::upper_bound(ends.begin(), ends.end(), static_cast<std::uint32_t>(a - fresh)) - ends.begin();
+        if (a < fresh) {
+          k = 0;
+        } else {
+          const auto at = static_cast<std::uint32_t>(a - fresh);
+          if (k > 0 && ends[k - 1] > at) k = std::upper_bound(ends.begin(), ends.begin() + k, at) - ends.begin();
+          while (k < ends.size() && ends[k] <= at) ++k;
+        }
         const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)));
-        if (on.hit) on.hit(first_word + k, WordsIn(text.substr(a, e - a)));
+        if (on.hit) on.hit(first_word + static_cast<Int64>(k), WordsIn(text.substr(a, e - a)));
       }
       if (on.piece_end) on.piece_end(words);
       return end;

@@ -89,7 +89,7 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
   string many;
   for (int k = 0; k < 300; ++k) many += u"W" + Utf8ToUtf16(std::to_string(k % 97)) + (k % 3 ? u" " : u"\u00e9 ");
   // Words met again and again in turn, more of them than the counter keeps
-  // at hand, of four, five to eight, and nine units.
+  // at hand, of four to eight units.
   string rounds;
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 6000; ++k) rounds += u"h" + Utf8ToUtf16(std::to_string(k)) + (k % 3 ? u"Xy " : u"xyz ");
