@@ -589,15 +589,21 @@ void TNgramCounter::Spelling(const TNgramRow& row, string& out) const {
 }
 
 void TNgramCounter::SpellingUtf8(const TNgramRow& row, std::string& out) {
-  spelling_utf8_.resize(spelling_at_.size() - 1);
+  // Every spelling in UTF-8 one after another, made at the first call.
+  const std::size_t spellings = spelling_at_.size() - 1;
+  if (utf8_at_.size() != spellings + 1) {
+    utf8_units_.clear();
+    utf8_at_.assign(1, 0);
+    for (std::size_t id = 0; id < spellings; ++id) {
+      utf8_units_ += Utf16ToUtf8({spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]});
+      utf8_at_.push_back(utf8_units_.size());
+    }
+  }
   out.clear();
   for (std::size_t j = 0; j < n_; ++j) {
     if (j) out += ' ';
     const std::uint32_t id = row.words[j];
-    // A word is never empty, so an empty string is one not converted yet.
-    std::string& u = spelling_utf8_[id];
-    if (u.empty()) u = Utf16ToUtf8({spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]});
-    out += u;
+    out.append(utf8_units_.data() + utf8_at_[id], utf8_at_[id + 1] - utf8_at_[id]);
   }
 }
 

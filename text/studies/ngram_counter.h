@@ -92,7 +92,8 @@ class TNgramCounter {
   std::size_t spelling_mask_ = 0;
   std::vector<char16_t> spelling_units_;     // each spelling's units, in id order
   std::vector<std::uint32_t> spelling_at_;   // where each starts, and the end
-  std::vector<std::string> spelling_utf8_;   // each spelling in UTF-8, once asked for
+  std::string utf8_units_;                   // the spellings in UTF-8, once asked for
+  std::vector<std::size_t> utf8_at_;
   // Folded words, alike: records of [len | folded id << 32][packed units].
   std::vector<std::uint64_t> folded_slots_;
   std::vector<std::uint64_t> folded_records_;

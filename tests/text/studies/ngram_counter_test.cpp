@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf.h"
 #include "text/studies/ngram_counter.h"
 #include "text/studies/word_frequency.h"
 
@@ -112,8 +113,11 @@ std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::si
   }
   std::vector<TRow> out;
   string spelled;
+  std::string utf8;
   for (const TNgramRow& r : c.Sorted(min_freq, min_texts, top)) {
     c.Spelling(r, spelled);
+    c.SpellingUtf8(r, utf8);
+    EXPECT_EQ(utf8, Utf16ToUtf8(spelled));
     out.push_back({spelled, r.freq, r.texts});
   }
   return out;
