@@ -155,9 +155,10 @@ class TNgramCounter::TTable {
 namespace {
 
 // The n-grams go to one of kParts tables by their hash, through a buffer per
-// table; a full buffer is counted in one go, so the look-ups of a run stay
-// within one table small enough for the caches and the address translation
-// buffers, where one big table would miss on both at nearly every token.
+// table; a full buffer is counted in one go, its cells fetched a few n-grams
+// ahead, so the look-ups of a run stay within one table (fewer pages) and
+// their cache misses overlap.  A table grows on its own, so growing never
+// holds two copies of the whole count.
 constexpr std::size_t kPartBits = 6;
 constexpr std::size_t kParts = std::size_t{1} << kPartBits;
 constexpr std::size_t kPending = 256;  // n-grams a buffer holds

@@ -113,8 +113,6 @@ void TWordFrequencyCounter::Clear() {
   mask_ = slots_.size() - 1;
   arena_.clear();
   records_.clear();
-  hot_.assign(kHotCells, THot{});
-  hot_touched_.clear();
   spellings_.clear();
   used_ = 0;
   tokens_ = 0;
@@ -158,7 +156,7 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
     ++r[0];
     if (static_cast<Integer>(r[1] >> 32) != text_number_)
       r[1] = ((r[1] + 1) & 0xFFFFFFFFu) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32);
-    return static_cast<std::uint32_t>(r - arena_.data());
+    return static_cast<std::uint32_t>(r[3]);
   }
   // A new word.  Record offsets, spelling offsets and lengths are 32-bit.
   const std::size_t n = Words(len);
@@ -179,10 +177,10 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
   arena_.insert(arena_.end(), packed, packed + n);
   records_.push_back(static_cast<std::uint32_t>(at));
   slots_[i] = (hash & kHigh) | (at + 1);
-  ++used_;
+  const auto number = static_cast<std::uint32_t>(used_++);
   // At most half the cells are in use, so probes stay short.
   if (used_ * 2 > slots_.size()) Grow();
-  return static_cast<std::uint32_t>(at);
+  return number;
 }
 
 void TWordFrequencyCounter::AddWord(std::u16string_view word) {
@@ -215,7 +213,6 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     std::size_t len;
     std::size_t key_at;
     std::uint64_t hash;
-    std::size_t out;  // its place in entries
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
   if (scratch_.size() < 1024) scratch_.resize(1024);
@@ -276,30 +273,9 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
       }
       if ((len & 3) && !ended) scratch_[key_used + (len >> 2)] = w;
       if (len < least) continue;
-      const std::uint64_t* key = scratch_.data() + key_used;
-      if (len <= kHotUnits) {
-        const std::uint64_t k1 = len > 4 ? key[1] : 0;
-        const std::size_t cell = HotCell(key[0], k1);
-        THot& h = hot_[cell];
-        if (h.key[0] == key[0] && h.key[1] == k1 && h.last_text == text_number_) {
-          ++tokens_;
-          if (h.pending++ == 0) hot_touched_.push_back(static_cast<std::uint32_t>(cell));
-          if (h.pending == kHotFlushAt) FlushHot(h);
-          if (entries) {
-            entries->push_back(h.entry);
-            ends->push_back(static_cast<std::uint32_t>(i));
-          }
-          continue;
-        }
-      }
-      const std::uint64_t hash = PackedHash(key, len);
+      const std::uint64_t hash = PackedHash(scratch_.data() + key_used, len);
       __builtin_prefetch(slots_.data() + (hash & mask_));
-      pending[count] = {text + start, len, key_used, hash, entries ? entries->size() : 0};
-      ++count;
-      if (entries) {
-        entries->push_back(0);
-        ends->push_back(static_cast<std::uint32_t>(i));
-      }
+      pending[count++] = {text + start, len, key_used, hash};
       key_used += Words(len);
       if (key_used + 1 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
     }
@@ -307,23 +283,16 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
       const std::uint64_t c = slots_[pending[k].hash & mask_];
       if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
     }
-    for (std::size_t k = 0; k < count; ++k) {
-      const TPending& p = pending[k];
-      const std::uint64_t* key = scratch_.data() + p.key_at;
-      const std::uint32_t record = Count(p.word, p.len, key, p.hash);
-      const auto entry = static_cast<std::uint32_t>(arena_[record + 3]);
-      if (entries) (*entries)[p.out] = entry;
-      if (p.len <= kHotUnits) {
-        // The word takes the hot cell, whose word goes back to its record.
-        const std::uint64_t k1 = p.len > 4 ? key[1] : 0;
-        THot& h = hot_[HotCell(key[0], k1)];
-        FlushHot(h);
-        h = {{key[0], k1}, record, entry, 0, text_number_};
+    if (entries) {
+      for (std::size_t k = 0; k < count; ++k) {
+        entries->push_back(Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash));
+        ends->push_back(static_cast<std::uint32_t>(pending[k].word - text + pending[k].len));
       }
+    } else {
+      for (std::size_t k = 0; k < count; ++k)
+        Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash);
     }
   }
-  for (std::uint32_t cell : hot_touched_) FlushHot(hot_[cell]);
-  hot_touched_.clear();
 }
 
 Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {

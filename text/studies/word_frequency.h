@@ -75,41 +75,13 @@ class TWordFrequencyCounter {
   // The key sits beside the counts, so a token that finds its word touches
   // one table cell and one record.  The table holds 8-byte cells: the
   // hash's high 32 bits and 1 + the record's offset (0 = empty).
-  // Returns the offset of the word's record.
+  // Returns the word's entry number.
   std::uint32_t Count(const char16_t* word, std::size_t len, const std::uint64_t* packed, std::uint64_t hash);
   void Scan(const char16_t* text, std::size_t n, std::size_t least, std::vector<std::uint32_t>* entries,
             std::vector<std::uint32_t>* ends);
   void Grow();
   std::size_t Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const;
 
-  // The hot cells: words of up to kHotUnits units met lately, each with its
-  // folded key (zero-padded; no folded word unit is 0, so equal keys are
-  // equal words), its record and entry, and the tokens counted here and not
-  // yet in its record.  A token found here touches no other memory.  A cell
-  // holds only for the text it was filled in (so that the record counts the
-  // texts); all are emptied into their records at the end of each AddText.
-  // (They go back to their record before a word takes their cell.)
-  struct THot {
-    std::uint64_t key[2] = {0, 0};
-    std::uint32_t record = 0;
-    std::uint32_t entry = 0;
-    std::uint32_t pending = 0;
-    Integer last_text = -1;
-  };
-  static constexpr std::size_t kHotUnits = 8;
-  static constexpr int kHotBits = 12;
-  static constexpr std::size_t kHotCells = std::size_t{1} << kHotBits;
-  static constexpr std::uint32_t kHotFlushAt = 0x80000000u;
-  // The cell of a key of up to eight units (a cheaper hash than the table's).
-  static std::size_t HotCell(std::uint64_t k0, std::uint64_t k1) {
-    return static_cast<std::size_t>(((k0 ^ (k1 * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull) >> (64 - kHotBits));
-  }
-  void FlushHot(THot& h) {
-    if (h.pending) arena_[h.record] += h.pending;
-    h.pending = 0;
-  }
-  std::vector<THot> hot_;
-  std::vector<std::uint32_t> hot_touched_;  // cells that may hold pending tokens
   std::vector<std::uint64_t> slots_;
   std::vector<std::uint64_t> arena_;
   std::vector<std::uint32_t> records_;  // the record of each entry, by number
