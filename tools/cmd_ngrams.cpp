@@ -148,8 +148,13 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   TProgressBar bar(&cairn);
   source.on_bytes = [&](Int64 b) { done += b; };
   for (std::size_t i = 0; i < source.Items().size(); ++i) {
-    source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
-      const std::size_t taken = counter.AddText(piece.data() + fresh, piece.size() - fresh, last);
+    const TPieceShape shape;
+    source.Read(i, shape, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
+      const std::size_t units = piece.size() - fresh;
+      std::size_t taken = counter.AddText(piece.data() + fresh, units, last);
+      // One word longer than a whole piece is cut there, as the word list
+      // cuts it: held back, it would come again with every block after it.
+      if (taken == 0 && units >= shape.piece_units) taken = counter.AddText(piece.data() + fresh, units, true);
       bar.Update(done, total, counter.Tokens());
       return fresh + taken;
     });

@@ -178,4 +178,20 @@ TEST_F(CorvaneNgramsTest, FormatsReadBackAsTheSameRows) {
   EXPECT_GT(std::atoi(r.out.c_str()), 50) << r.out;
 }
 
+// A word longer than a whole piece is cut where the piece ends, as the word
+// list cuts it, instead of being held back and offered again with every
+// block after it (which took time with the square of its length and memory
+// with all of it).
+TEST_F(CorvaneNgramsTest, AWordLongerThanAPieceIsCut) {
+  Write("long.txt", "x " + std::string(24u << 20, 'a') + " b c\n");
+  long peak = 0;
+  const TRun r = ShPeak(Corvane() + " ngrams -n 2 --format tsv " + Quoted(P("long.txt")), peak);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 450);  // about 300 MB under ASan; 690 MB when the word is held back
+  const TRun rows = Sh(Corvane() + " ngrams -n 2 --format tsv " + Quoted(P("long.txt")));
+  ASSERT_EQ(rows.status, 0);
+  EXPECT_NE(rows.out.find("b c\t1\t1"), std::string::npos) << rows.out.substr(0, 300);
+}
+
 }  // namespace
