@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "platform/utf.h"
 #include "stored/wdef.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1 << 16)) return 0;
-  static const std::string path = "/tmp/cv_fuzz_header_" + std::to_string(::getpid()) + ".zip";
+  const std::string& path = fuzz::ScratchFile("header.zip");
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "platform/classes.h"
 #include "platform/utf.h"
 #include "search/search_items.h"
@@ -25,7 +26,7 @@ void CheckRoundTrip(cv::TSearchWordItems& items) {
 }
 
 const cv::string& TempFile() {
-  static const cv::string f = cv::Utf8ToUtf16("/tmp/cv_fuzz_search_items_" + std::to_string(getpid()) + ".txt");
+  static const cv::string f = cv::Utf8ToUtf16(fuzz::ScratchFile("search_items.txt"));
   return f;
 }
 
