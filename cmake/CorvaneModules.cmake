@@ -14,6 +14,16 @@
 
 set(CV_PACKS Pack1 Pack2 StyledListboxPack AdvProgressBarPack)
 
+# Shared libraries are linked with every symbol resolved, except in the fuzz
+# build: clang leaves the sanitizer runtime out of shared objects (the
+# harnesses carry it), so there a library's sanitizer calls stay open until
+# it is loaded.
+if(CV_FUZZ)
+  set(CV_NO_UNDEFINED "")
+else()
+  set(CV_NO_UNDEFINED -Wl,--no-undefined -Wl,-z,defs)
+endif()
+
 function(cv_module name)
   cmake_parse_arguments(M "PRIVATE_COPY" "PACK" "SOURCES;DEPS;EXTERNAL" ${ARGN})
   if(NOT M_SOURCES)
@@ -75,7 +85,7 @@ function(cv_standalone_library name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${L_DEPS})
   target_link_options(${name} PRIVATE
-    -Wl,--version-script=${L_VERSION_SCRIPT} -Wl,--no-undefined -Wl,-z,defs)
+    -Wl,--version-script=${L_VERSION_SCRIPT} ${CV_NO_UNDEFINED})
 endfunction()
 
 # The runtime packs.  Each takes the object files of its modules; a pack that
@@ -104,7 +114,7 @@ function(cv_make_packs)
       list(REMOVE_DUPLICATES ext)
     endif()
     target_link_libraries(${lib} PUBLIC ${links_${p}} ${ext})
-    target_link_options(${lib} PRIVATE -Wl,--no-undefined)
+    target_link_options(${lib} PRIVATE ${CV_NO_UNDEFINED})
     if(links_${p})
       # The packs a pack builds on stay among its NEEDED entries in every
       # build: the toolchain's default --as-needed drops a library that no
