@@ -8,10 +8,8 @@
 
 #include "platform/utf.h"
 #include "text/studies/word_frequency.h"
+#include "text/studies/word_unit_vectors.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace cv {
 
@@ -99,31 +97,6 @@ void GrowIfFull(std::vector<std::uint64_t>& slots, std::size_t& mask, const std:
   }
 }
 
-#if defined(__SSE2__)
-// Eight units at a time for ASCII text: the ASCII word units are the digits
-// and the letters.  Bits of the masks come two to a unit, as
-// _mm_movemask_epi8 gives them.
-inline __m128i Load8(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline unsigned AsciiWordBits(__m128i v) {
-  const __m128i lw = _mm_or_si128(v, _mm_set1_epi16(0x20));
-  const __m128i letter =
-      _mm_and_si128(_mm_cmpgt_epi16(lw, _mm_set1_epi16(0x60)), _mm_cmplt_epi16(lw, _mm_set1_epi16(0x7B)));
-  const __m128i digit =
-      _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x2F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x3A)));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit)));
-}
-inline unsigned NonAsciiBits(__m128i v) {
-  const __m128i ascii =
-      _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
-  return static_cast<unsigned>(_mm_movemask_epi8(ascii)) ^ 0xFFFFu;
-}
-// The first r units of v, the rest zero.
-inline __m128i FirstUnits(__m128i v, unsigned r) {
-  const __m128i keep =
-      _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(r)));
-  return _mm_and_si128(v, keep);
-}
-#endif
 
 }  // namespace
 
@@ -486,20 +459,7 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
     std::size_t count = 0, key_used = 0;
     while (count < kBatch) {
       // Skip to the next word unit.
-#if defined(__SSE2__)
-      while (i + 8 <= n) {
-        const __m128i v = Load8(text + i);
-        const unsigned stop = AsciiWordBits(v) | NonAsciiBits(v);
-        if (!stop) {
-          i += 8;
-          continue;
-        }
-        i += static_cast<std::size_t>(__builtin_ctz(stop)) >> 1;
-        if (wu[text[i]]) break;
-        ++i;
-      }
-#endif
-      while (i < n && !wu[text[i]]) ++i;
+      i = word_units::NextWordUnit(text, i, n, wu);
       if (i >= n) {
         taken = n;
         done = true;
@@ -519,14 +479,14 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
           scratch_.resize(scratch_.size() * 2);
           key = scratch_.data() + key_used;
         }
-        const __m128i v = Load8(text + i);
-        const unsigned not_word = ~AsciiWordBits(v) & 0xFFFFu;
+        const __m128i v = word_units::Load8(text + i);
+        const unsigned not_word = ~word_units::AsciiWordBits(v) & 0xFFFFu;
         const unsigned r = not_word ? static_cast<unsigned>(__builtin_ctz(not_word)) >> 1 : 8;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + (len >> 2)), FirstUnits(v, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + (len >> 2)), word_units::FirstUnits(v, r));
         len += r;
         i += r;
         if (r < 8) {
-          const unsigned non_ascii = NonAsciiBits(v);
+          const unsigned non_ascii = word_units::NonAsciiBits(v);
           ended = !non_ascii || static_cast<unsigned>(__builtin_ctz(non_ascii)) >> 1 != r;
           if (!ended && (len & 3)) w = key[len >> 2];
           break;

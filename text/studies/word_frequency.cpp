@@ -5,9 +5,7 @@
 #include <array>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/studies/word_unit_vectors.h"
 
 namespace cv {
 
@@ -73,27 +71,6 @@ inline void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
   for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
 }
 
-#if defined(__SSE2__)
-// Eight units at a time for ASCII text.  The ASCII word units are the digits
-// and the letters, and each folds to itself with bit 0x20 set.  Bits of the
-// masks come two to a unit, as _mm_movemask_epi8 gives them.
-inline __m128i Load8(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline unsigned AsciiWordBits(__m128i v) {
-  const __m128i lw = _mm_or_si128(v, _mm_set1_epi16(0x20));
-  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lw, _mm_set1_epi16(0x60)), _mm_cmplt_epi16(lw, _mm_set1_epi16(0x7B)));
-  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x2F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x3A)));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit)));
-}
-inline unsigned NonAsciiBits(__m128i v) {
-  const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
-  return static_cast<unsigned>(_mm_movemask_epi8(ascii)) ^ 0xFFFFu;
-}
-// The first r units of v folded, the rest zero.
-inline __m128i FoldedAscii(__m128i v, unsigned r) {
-  const __m128i keep = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(r)));
-  return _mm_and_si128(_mm_or_si128(v, _mm_set1_epi16(0x20)), keep);
-}
-#endif
 
 }  // namespace
 
@@ -221,20 +198,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     std::size_t count = 0, key_used = 0;
     while (count < kBatch && i < n) {
       // Skip to the next word unit.
-#if defined(__SSE2__)
-      while (i + 8 <= n) {
-        const __m128i v = Load8(text + i);
-        const unsigned stop = AsciiWordBits(v) | NonAsciiBits(v);
-        if (!stop) {
-          i += 8;
-          continue;
-        }
-        i += static_cast<std::size_t>(__builtin_ctz(stop)) >> 1;
-        if (wf[text[i]]) break;
-        ++i;
-      }
-#endif
-      while (i < n && !wf[text[i]]) ++i;
+      i = word_units::NextWordUnit(text, i, n, wf);
       if (i >= n) break;
       const std::size_t start = i;
       std::uint64_t w = 0;
@@ -245,14 +209,15 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
       // at a unit that is not ASCII and at the text's last few units.
       while (i + 8 <= n) {
         if (key_used + (len >> 2) + 2 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
-        const __m128i v = Load8(text + i);
-        const unsigned not_word = ~AsciiWordBits(v) & 0xFFFFu;
+        const __m128i v = word_units::Load8(text + i);
+        const unsigned not_word = ~word_units::AsciiWordBits(v) & 0xFFFFu;
         const unsigned r = not_word ? static_cast<unsigned>(__builtin_ctz(not_word)) >> 1 : 8;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch_.data() + key_used + (len >> 2)), FoldedAscii(v, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch_.data() + key_used + (len >> 2)),
+                         word_units::FoldedAscii(v, r));
         len += r;
         i += r;
         if (r < 8) {
-          const unsigned non_ascii = NonAsciiBits(v);
+          const unsigned non_ascii = word_units::NonAsciiBits(v);
           ended = !non_ascii || static_cast<unsigned>(__builtin_ctz(non_ascii)) >> 1 != r;
           if (!ended && (len & 3)) w = scratch_[key_used + (len >> 2)];
           break;
