@@ -23,15 +23,10 @@ std::size_t WordEnd(std::u16string_view text, std::size_t fresh) {
   return t;
 }
 
-// The number of words in s, at least one.
+// The number of words in s (word units that follow none), at least one.
 Int64 WordsIn(std::u16string_view s) {
   Int64 n = 0;
-  bool in = false;
-  for (char16_t c : s) {
-    const bool w = IsWordUnit(c);
-    if (w && !in) ++n;
-    in = w;
-  }
+  for (std::size_t i = 0; i < s.size(); ++i) n += IsWordUnit(s[i]) && (i == 0 || !IsWordUnit(s[i - 1]));
   return std::max<Int64>(n, 1);
 }
 
