@@ -84,18 +84,14 @@ double Score(F f) {
 }  // namespace
 
 int CollocatesCommand(const TArgList& argv) {
-  const TArgs args(argv, {{"--left", nullptr, true},
+  const TArgs args(argv, WithSourceOptions({{"--left", nullptr, true},
                           {"--right", nullptr, true},
                           {"--min-freq", nullptr, true},
                           {"--by", nullptr, true},
                           {"--top", "-n", true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
-                          {"--mask", "-m", true},
-                          {"--no-subfolders", nullptr, false},
-                          {"--no-zip", nullptr, false},
-                          {"--member-limit", nullptr, true},
-                          {"--help", "-h", false}});
+                          {"--help", "-h", false}}));
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
     return kExitOk;

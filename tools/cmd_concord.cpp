@@ -206,7 +206,7 @@ int LoadAndPrint(const std::string& file, const TArgs& args, const TArgList& arg
 }  // namespace
 
 int ConcordCommand(const TArgList& argv) {
-  const TArgs args(argv, {{"--save", "-o", true},
+  const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
                           {"--load", nullptr, true},
                           {"--png", nullptr, true},
                           {"--svg", nullptr, true},
@@ -218,10 +218,6 @@ int ConcordCommand(const TArgList& argv) {
                           {"--context-unit", nullptr, true},
                           {"--words", nullptr, false},
                           {"--within", nullptr, true},
-                          {"--mask", "-m", true},
-                          {"--no-subfolders", nullptr, false},
-                          {"--no-zip", nullptr, false},
-                          {"--member-limit", nullptr, true},
                           {"--context", "-c", true},
                           {"--exclude", "-x", true},
                           {"--horizon", nullptr, true},
@@ -234,7 +230,7 @@ int ConcordCommand(const TArgList& argv) {
                           {"--count", "-q", false},
                           {"--colour", nullptr, false},
                           {"--no-colour", nullptr, false},
-                          {"--help", "-h", false}});
+                          {"--help", "-h", false}}));
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
     return kExitOk;

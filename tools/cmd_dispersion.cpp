@@ -153,16 +153,12 @@ TSpread SpreadOf(const std::vector<TDivision>& parts, Int64 tokens, Int64 hits, 
 }  // namespace
 
 int DispersionCommand(const TArgList& argv) {
-  const TArgs args(argv, {{"--parts", nullptr, true},
+  const TArgs args(argv, WithSourceOptions({{"--parts", nullptr, true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
                           {"--png", nullptr, true},
                           {"--svg", nullptr, true},
-                          {"--mask", "-m", true},
-                          {"--no-subfolders", nullptr, false},
-                          {"--no-zip", nullptr, false},
-                          {"--member-limit", nullptr, true},
-                          {"--help", "-h", false}});
+                          {"--help", "-h", false}}));
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
     return kExitOk;

@@ -52,12 +52,10 @@ constexpr char kClustersHelp[] =
     "\n"
     "Columns: ngram, freq, texts, as for corvane ngrams.\n";
 
-const std::vector<TOptionSpec> kOptions = {{"--size", "-n", true},      {"--min-freq", nullptr, true},
-                                           {"--min-range", nullptr, true}, {"--top", nullptr, true},
-                                           {"--format", nullptr, true},  {"--position", "-p", true},
-                                           {"--mask", "-m", true},       {"--no-subfolders", nullptr, false},
-                                           {"--no-zip", nullptr, false}, {"--member-limit", nullptr, true},
-                                           {"--help", "-h", false}};
+const std::vector<TOptionSpec> kOptions =
+    WithSourceOptions({{"--size", "-n", true},        {"--min-freq", nullptr, true}, {"--min-range", nullptr, true},
+                       {"--top", nullptr, true},      {"--format", nullptr, true},   {"--position", "-p", true},
+                       {"--help", "-h", false}});
 
 // A search word, folded, with its wildcards.
 bool Matches(std::u16string_view pat, std::u16string_view word) {

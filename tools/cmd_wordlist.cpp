@@ -316,19 +316,15 @@ void PrintList(const TWordList& list, long long top, TTableFormat format, const 
 }  // namespace
 
 int WordlistCommand(const TArgList& argv) {
-  const TArgs args(argv, {{"--save", "-o", true},
+  const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
                           {"--load", nullptr, true},
                           {"--top", "-n", true},
                           {"--min-length", nullptr, true},
                           {"--lemmas", nullptr, true},
                           {"--stop", nullptr, true},
-                          {"--mask", "-m", true},
-                          {"--no-subfolders", nullptr, false},
-                          {"--no-zip", nullptr, false},
-                          {"--member-limit", nullptr, true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
-                          {"--help", "-h", false}});
+                          {"--help", "-h", false}}));
   if (args.Has("--help")) {
     std::fputs(kWordlistHelp, stdout);
     return 0;

@@ -318,6 +318,14 @@ class TDecoder {
 // ---------------------------------------------------------------------------
 // Options
 
+std::vector<TOptionSpec> WithSourceOptions(std::vector<TOptionSpec> specs) {
+  specs.insert(specs.end(), {{"--mask", "-m", true},
+                             {"--no-subfolders", nullptr, false},
+                             {"--no-zip", nullptr, false},
+                             {"--member-limit", nullptr, true}});
+  return specs;
+}
+
 TSourceOptions SourceOptionsFromArgs(const TArgs& args) {
   TSourceOptions o;
   if (args.Has("--mask")) {

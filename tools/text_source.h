@@ -30,6 +30,7 @@
 
 #include "platform/types.h"
 #include "tools/output_file.h"
+#include "tools/tool_support.h"
 
 namespace cv {
 class TZipArchiveReader;
@@ -37,8 +38,6 @@ class TPeruseDir;
 }  // namespace cv
 
 namespace cv::tool {
-
-class TArgs;
 
 struct TSourceOptions {
   std::vector<std::string> masks{"*"};  // file-name masks, shell rules, any case
@@ -51,6 +50,8 @@ struct TSourceOptions {
 // ';'), --no-subfolders, --no-zip and --member-limit (MB).  UsageError for
 // an empty mask list.
 TSourceOptions SourceOptionsFromArgs(const TArgs& args);
+// A command's own options followed by those source options.
+std::vector<TOptionSpec> WithSourceOptions(std::vector<TOptionSpec> specs);
 
 struct TTextItem {
   std::string name;     // the file, or "<archive>/<member>"
