@@ -456,6 +456,38 @@ TEST_F(CorvaneFaults, MemoryPerHitIsBoundedByTheWidth) {
   for (const auto& line : Lines(one.out)) EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
 }
 
+// A text of 256 MB without a line break is read in pieces: memory stays
+// that of a piece, far below the 512 MB of the text held as UTF-16.  (1 GB
+// would make the point better, but takes minutes under the sanitizers.)
+TEST_F(CorvaneFaults, ALongTextWithoutALineBreakIsReadInPieces) {
+  constexpr long long kBytes = 256LL << 20;
+  ASSERT_EQ(Sh("yes 'word ' | tr -d '\\n' | head -c " + std::to_string(kBytes) + " > " + Quoted(P("line.txt"))).status,
+            0);
+  ASSERT_EQ(static_cast<long long>(fs::file_size(P("line.txt"))), kBytes);
+  // "word " repeated, the last cut to "w".
+  const std::string words = std::to_string(kBytes / 5);
+  struct Case {
+    const char* args;
+    std::string expect;  // in the output
+  } cases[] = {
+      {"concord word line.txt -q", "\n" + words + " hits in 1 file\n"},
+      {"wordlist line.txt --tsv --top 0", "\nword\t" + words + "\t1\n"},
+  };
+  // Each run once, its memory measured and its output kept.
+  for (const auto& c : cases) {
+    long peak = 0;
+    const TRun r = ShPeak("sh -c " + Quoted("cd " + Quoted(dir_.string()) +
+                                           " && exec env ASAN_OPTIONS=quarantine_size_mb=8 " + Corvane() + " " +
+                                           c.args + " >out.txt"),
+                          peak);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_NE(Read("out.txt").find(c.expect), std::string::npos) << c.args << "\n" << Read("out.txt").substr(0, 400);
+    EXPECT_GT(peak, 0) << c.args;
+    EXPECT_LT(peak, 300) << c.args << ": MB";
+  }
+  fs::remove(P("line.txt"));
+}
+
 // ---------------------------------------------------------------------------
 // The terminal and the arguments
 
