@@ -399,12 +399,12 @@ void TTextSource::AddZip(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  walker_->AddAZip(&members, U16(folder), U16(file));
+  walker_->AddAZip(&members, FromSysPath(folder), FromSysPath(file));
   walker_->OnZipProblem = nullptr;
   if (problem) Problem(path, "a damaged zip archive, or members that cannot be read safely");
   // The walker names members "<folder>/<archive>/<member>"; keep the path
   // as the user gave it.
-  const string prefix = IncludeTrailingPathDelimiter(U16(folder)) + U16(file) + u"/";
+  const string prefix = IncludeTrailingPathDelimiter(FromSysPath(folder)) + FromSysPath(file) + u"/";
   for (Integer i = 0; i < members.Count(); ++i) {
     const TMySearchRec r = members.GetAMySearchRec(i);
     string member = r.ShortName;
@@ -416,8 +416,8 @@ void TTextSource::AddZip(const std::string& path) {
 void TTextSource::AddFolder(const std::string& folder) {
   std::vector<std::string> folders{folder};
   if (options_.subfolders) {
-    walker_->OnFoundDir = [&](const string& d) { folders.push_back(U8(d)); };
-    walker_->ProcessAllSubDirectories(U16(folder));
+    walker_->OnFoundDir = [&](const string& d) { folders.push_back(SysPath(d)); };
+    walker_->ProcessAllSubDirectories(FromSysPath(folder));
     walker_->OnFoundDir = nullptr;
   }
   for (const std::string& f : folders) {
@@ -429,14 +429,14 @@ void TTextSource::AddFolder(const std::string& folder) {
     }
     folder_handle.Close();
     TMySearchRecList files;
-    const string dir = IncludeTrailingPathDelimiter(U16(f));
+    const string dir = IncludeTrailingPathDelimiter(FromSysPath(f));
     walker_->HandleAllFilesIn(dir, &files);
     std::set<string> seen;  // a file matching two masks is listed twice
-    const std::string prefix = U8(dir);
+    const std::string prefix = SysPath(dir);
     for (Integer i = 0; i < files.Count(); ++i) {
       const TMySearchRec r = files.GetAMySearchRec(i);
       if (!seen.insert(r.ShortName).second) continue;
-      const std::string path = prefix + U8(r.ShortName);
+      const std::string path = prefix + SysPath(r.ShortName);
       if (options_.zip_members && walker_->fIsAZipfile(r.ShortName))
         AddZip(path);
       else

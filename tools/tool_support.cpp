@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "files/file_names.h"
 #include "platform/file_system.h"
 #include "platform/utf.h"
 
@@ -131,7 +132,21 @@ std::string Shown(std::u16string_view s) {
   return out;
 }
 
-std::string ShownName(const std::string& bytes) { return Shown(Utf8ToUtf16(bytes)); }
+// A byte of the name that is not UTF-8 is shown as \xNN.
+std::string ShownName(const std::string& bytes) {
+  const string name = FromSysPath(bytes);
+  std::string out;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    const bool escaped = i < name.size() && name[i] >= 0xDC80 && name[i] <= 0xDCFF &&
+                         (i == 0 || name[i - 1] < 0xD800 || name[i - 1] > 0xDBFF);
+    if (!escaped && i < name.size()) continue;
+    AppendShown(out, std::u16string_view(name).substr(run, i - run));
+    if (escaped) AppendEscape(out, name[i]);
+    run = i + 1;
+  }
+  return out;
+}
 
 std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }
 

@@ -509,6 +509,55 @@ TEST_F(CorvaneFaults, ControlCharactersNeverReachTheTerminal) {
   EXPECT_NE(Run("concord --load esc.cvc --no-colour").out.find("x\\x1B]0;pwned\\x07.txt"), std::string::npos);
 }
 
+// Linux names may hold any byte but '/' and NUL: each such file is read,
+// and its name is shown escaped, one output line a hit.
+TEST_F(CorvaneFaults, OddFileNamesAreReadAndShownEscaped) {
+  fs::create_directory(P("c"));
+  struct Case {
+    std::string name;
+    const char* shown;  // on the terminal
+    int hits;
+  } cases[] = {
+      {"a\nb.txt", "a\\x0Ab.txt", 1},
+      {"c\td.txt", "c\\x09d.txt", 2},
+      {"\xFF\xFE.txt", "\\xFF\\xFE.txt", 3},
+      {"caf\xC3\xA9\xE2\x82.txt", "caf\xC3\xA9\\xE2\\x82.txt", 4},  // a cut sequence after a good one
+  };
+  int total = 0;
+  for (const auto& c : cases) {
+    std::string text = "x";
+    for (int i = 0; i < c.hits; ++i) text += " the";
+    Write("c/" + c.name, text + "\n");
+    total += c.hits;
+  }
+  const TRun term = Run("concord the c --no-colour");
+  EXPECT_EQ(term.status, 0) << term.out;
+  EXPECT_EQ(HitsOf(term.out), total) << term.out;
+  for (const auto& c : cases) {
+    const std::string shown = c.shown;
+    int lines = 0;
+    for (const auto& line : Lines(term.out))
+      lines += line.size() >= shown.size() && line.compare(line.size() - shown.size(), shown.size(), shown) == 0;
+    EXPECT_EQ(lines, c.hits) << shown << "\n" << term.out;
+  }
+  // Nothing else but "é" outside printable ASCII.
+  std::string rest = term.out;
+  for (std::size_t at; (at = rest.find("\xC3\xA9")) != std::string::npos;) rest.erase(at, 2);
+  for (char ch : rest) {
+    const auto b = static_cast<unsigned char>(ch);
+    EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7F)) << "raw byte " << int(b) << "\n" << term.out;
+  }
+  // The TSV: a heading, the column names, then one row of 7 columns a hit.
+  const TRun tsv = Run("concord the c --format tsv", false);
+  EXPECT_EQ(tsv.status, 0);
+  const auto rows = Lines(tsv.out);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(2 + total)) << tsv.out;
+  for (const auto& row : rows)
+    if (row[0] != '#') EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 6) << row;
+  const TRun wl = Run("wordlist c --tsv", false);
+  EXPECT_NE(wl.out.find("\nthe\t" + std::to_string(total) + "\t4\n"), std::string::npos) << wl.out;
+}
+
 TEST_F(CorvaneFaults, NegativeSettingValuesAreValues) {
   const TRun set = Run("settings set IgnoreTagsSpan -5");
   EXPECT_EQ(set.status, 0) << set.out;
