@@ -151,6 +151,44 @@ TEST_F(CorvaneFaults, AwkwardTextsGiveTheRightCounts) {
   }
 }
 
+// Damaged UTF-8 neither stops the reading nor hides the words around it: a
+// text with good UTF-8 in it is read as UTF-8, the damage shown as U+FFFD;
+// one with none is read as UTF-8 or as a one-byte code page, as the
+// detector decides.  Either way the damaged bytes never reach the output.
+TEST_F(CorvaneFaults, DamagedUtf8HidesNoWordsAroundIt) {
+  struct Case {
+    const char* what;
+    std::string damage;
+  } cases[] = {
+      {"a cut 3-byte sequence", "\xE2\x82"},
+      {"a cut 4-byte sequence at the end of a word", "x\xF0\x9F\x98"},
+      {"overlong '/'", "\xC0\xAF \xE0\x80\xAF"},
+      {"overlong NUL", "\xC0\x80"},
+      {"lone continuation bytes", "\x80\x80 \xBF"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80 \xED\xBF\xBF"},
+      {"past U+10FFFF and 5-byte forms", "\xF4\x90\x80\x80 \xF8\x88\x80\x80\x80"},
+      {"bytes never in UTF-8", "\xFE\xFF"},
+  };
+  for (const char* good : {"", "caf\xC3\xA9 na\xC3\xAFve "}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.what) + (*good ? " in good UTF-8" : "");
+      Write("t.txt", std::string(good) + "the " + c.damage + " the " + c.damage + "\nthe end " + c.damage);
+      const TRun conc = Run("concord the t.txt --no-colour");
+      EXPECT_EQ(conc.status, 0) << what << "\n" << conc.out;
+      EXPECT_EQ(HitsOf(conc.out), 3) << what << "\n" << conc.out;
+      EXPECT_EQ(conc.out.find(c.damage), std::string::npos) << what << "\n" << conc.out;
+      if (*good) {
+        EXPECT_NE(conc.out.find(good), std::string::npos) << what << "\n" << conc.out;
+        EXPECT_NE(conc.out.find("\xEF\xBF\xBD"), std::string::npos) << what << "\n" << conc.out;
+      }
+      const TRun wl = Run("wordlist t.txt --tsv --top 0");
+      EXPECT_EQ(wl.status, 0) << what << "\n" << wl.out;
+      EXPECT_NE(wl.out.find("\nthe\t3\t1\n"), std::string::npos) << what << "\n" << wl.out;
+      EXPECT_NE(wl.out.find("\nend\t1\t1\n"), std::string::npos) << what << "\n" << wl.out;
+    }
+  }
+}
+
 TEST_F(CorvaneFaults, PhrasesAcrossPieceBoundariesAreAllFound) {
   // 12 MB: the text is read and searched in several pieces.
   std::string text;
