@@ -96,11 +96,13 @@ bool TZipArchiveReader::ReadMember(Integer n, std::size_t max_bytes, std::string
     if (r <= 0) break;
     done += r;
   }
-  // One byte more than declared means the directory lied about the size.
+  // The read past the declared size must find the end: one byte more means
+  // the directory lied about the size, and an error there is libzip's
+  // checksum test, which it makes only once the member is read through.
   char extra;
-  const bool overlong = done == size && zip_fread(f, &extra, 1) > 0;
+  const zip_int64_t tail = done == size ? zip_fread(f, &extra, 1) : -1;
   zip_fclose(f);
-  if (done != size || overlong)
+  if (tail != 0)
     throw EZipError(u"Damaged member " + MemberName(n) + u" of \"" + file_name_ + u"\"");
   out.swap(bytes);
   return true;

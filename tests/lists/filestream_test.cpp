@@ -214,6 +214,25 @@ TEST_F(ZipMembersTest, NamesCommentAndBytesMatchInfoZip) {
   EXPECT_TRUE(capped.empty());
 }
 
+// A member whose bytes do not match the checksum of its directory entry is
+// damage, whether it is read whole or in blocks, stored or deflated.
+TEST_F(ZipMembersTest, ChecksumMismatchIsDamage) {
+  for (const char* level : {"-0", "-9"}) {
+    const std::string archive = dir_.Path(std::string("crc") + level + ".zip");
+    Shell("cd " + dir_.Path("src") + " && zip -q " + level + " " + archive + " one.txt");
+    std::string bytes = ReadFile(archive);
+    const std::size_t entry = bytes.find("PK\x01\x02");
+    ASSERT_NE(entry, std::string::npos);
+    bytes[entry + 16] = static_cast<char>(bytes[entry + 16] ^ 0x5A);  // the entry's CRC-32
+    WriteFile(archive, bytes);
+    TZipArchiveReader zip(Utf8ToUtf16(archive));
+    std::string out = "untouched";
+    EXPECT_THROW(zip.ReadMember(1, 1 << 20, out), EZipError) << level;
+    EXPECT_EQ(out, "untouched") << level;
+    EXPECT_THROW(zip.ReadMemberInBlocks(1, 1 << 20, [](std::string_view) { return true; }), EZipError) << level;
+  }
+}
+
 TEST_F(ZipMembersTest, MembersAsText) {
   const string zip = dir_.UPath("t.zip");
   EXPECT_EQ(ContentsOfFileWithinZipFile(zip + u"/one.txt"), u"plain text\nsecond line\n");
