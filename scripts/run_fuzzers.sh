@@ -35,6 +35,8 @@ seeds_of() {
     fuzz_search_items) echo fuzz/search_seeds/items ;;
     fuzz_search_word_parser) echo fuzz/search_seeds/parser ;;
     fuzz_progress_format) echo fuzz/progress_seeds ;;
+    fuzz_zip_members) echo fuzz/zip_seeds ;;
+    fuzz_docx_text) echo fuzz/docx_seeds ;;
   esac
 }
 
