@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "files/file_names.h"
 #include "platform/utf.h"
+#include "tests/faulty_file_system.h"
 #include "tests/test_support.h"
 
 namespace cv {
@@ -289,6 +291,62 @@ TEST_F(Walker, RenamingNeverReplacesAFile) {
   f.fSetAFullName(0, Utf8ToUtf16(dir_ + "/c.txt"));
   EXPECT_EQ(f.fGetAShortName(0), u"c.txt");
   EXPECT_TRUE(fs::exists(dir_ + "/c.txt"));
+}
+
+// Files that vanish, or fail, between the listing of their folder and the
+// look at each of them: the walk passes over that one and loses nothing
+// else.
+using PeruseDirFaults = Walker;
+
+TEST_F(PeruseDirFaults, AFileThatVanishesAfterTheListingIsPassedOver) {
+  Touch("a.txt");
+  Touch("b.txt");
+  Touch("c.txt");
+  Touch("sub/d.txt");
+  const std::string a = dir_ + "/a.txt", b = dir_ + "/b.txt", c = dir_ + "/c.txt", d = dir_ + "/sub/d.txt";
+  struct Case {
+    int nth;  // the file looked at that fails, in order
+    int err;
+    std::set<std::string> found;
+  } cases[] = {
+      {1, ENOENT, {b, c, d}},
+      {2, ENOENT, {a, c, d}},
+      {3, ENOENT, {a, b, d}},
+      {4, ENOENT, {a, b, c}},  // the first of the subfolder
+      {2, EACCES, {a, c, d}},
+      {2, EIO, {a, c, d}},
+  };
+  for (const auto& k : cases) {
+    testing_support::TFaultyFileSystem faulty;
+    faulty.Fail("StatusAt", k.err, k.nth);
+    TPeruseDir w(u"*.txt", u"*", u"", u"", u"", false, false, false, false, false);
+    EXPECT_EQ(Walk(w, dir_), k.found) << k.nth << " " << k.err;
+    EXPECT_EQ(faulty.Calls("StatusAt"), 4) << "each file looked at once";
+  }
+  // Deleted for real while the walk is under way: b.txt takes c.txt away.
+  TPeruseDir w(u"*.txt", u"*", u"", u"", u"", false, false, false, false, false);
+  w.OnCheckFileAcceptable = [&](const TMySearchRec& r, bool) {
+    if (r.ShortName == u"b.txt") fs::remove(c);
+    return true;
+  };
+  EXPECT_EQ(Walk(w, dir_), (std::set<std::string>{a, b, d}));
+}
+
+// A name that is not UTF-8 is listed as one that opens that same file.
+TEST_F(PeruseDirFaults, NamesThatAreNotUtf8AreListedAsTheyAre) {
+  const std::vector<std::string> names{"\xFF\xFE.txt", "caf\xC3\xA9\xE2\x82.txt", "\xC0\xAF.txt", "\xED\xA0\x80.txt"};
+  for (const auto& n : names) Touch(n, n);
+  TPeruseDir w(u"*.txt", u"", u"", u"", u"", false, false, false, false, false);
+  TFolderful f(Utf8ToUtf16(dir_));
+  f.FillList(w);
+  ASSERT_EQ(f.Count(), static_cast<Integer>(names.size()));
+  std::set<std::string> contents;
+  for (Integer i = 0; i < f.Count(); ++i) {
+    std::ifstream in(SysPath(f.fGetAFullname(i)), std::ios::binary);
+    contents.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(FromSysPath(SysPath(f.fGetAShortName(i))), f.fGetAShortName(i));
+  }
+  EXPECT_EQ(contents, std::set<std::string>(names.begin(), names.end()));
 }
 
 }  // namespace
