@@ -26,6 +26,9 @@ packages=(
   unicode-data gettext
   # peers of the benchmark scripts
   ripgrep time
+  # what the scripts that remake committed tables read: the web and X11
+  # colour names, and a real icon file
+  vim-runtime x11-common clang-tools-14
 )
 
 missing=()
