@@ -31,17 +31,11 @@ done
 # The corpus: whole copies of dict-gcide, as bench/run_tool_bench.sh makes
 # them, in a folder of its own for each size.
 work=${TMPDIR:-/tmp}/corvane_bench
-mkdir -p "$work"
-one="$work/gcide.txt"
-[ -s "$one" ] || zcat /usr/share/dictd/gcide.dict.dz > "$one"
-size=$(stat -c %s "$one")
-copies=$(( (mb * 1000000 + size - 1) / size ))
-corpus="$work/analyses_${copies}"
-mkdir -p "$corpus"
-for i in $(seq 1 "$copies"); do
-  [ -e "$corpus/gcide_$i.txt" ] || ln "$one" "$corpus/gcide_$i.txt" 2>/dev/null || cp "$one" "$corpus/gcide_$i.txt"
-done
-echo "corpus: $copies copies of dict-gcide, $((size * copies / 1000000)) MB"
+. bench/gcide_corpus.sh
+corpus="$work/analyses_${mb}mb"
+gcide_corpus "$work" "$corpus" "$mb"
+one=$gcide_one
+echo "corpus: $gcide_copies copies of dict-gcide, $((gcide_bytes / 1000000)) MB"
 export CV_SETTINGS_REGION=corvane_bench_$$
 
 # One timed run: sets T (seconds) and M (peak MB) for the command.

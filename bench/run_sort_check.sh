@@ -33,15 +33,11 @@ done
 
 work=${TMPDIR:-/tmp}/corvane_sort_check
 mkdir -p "$work/corpus" "$work/tmp"
-one="$work/gcide.txt"
-[ -s "$one" ] || zcat /usr/share/dictd/gcide.dict.dz > "$one"
-size=$(stat -c %s "$one")
-copies=$(( (mb * 1000000 + size - 1) / size ))
 rm -f "$work"/corpus/*
-for i in $(seq 1 "$copies"); do
-  ln "$one" "$work/corpus/gcide_$i.txt" 2>/dev/null || cp "$one" "$work/corpus/gcide_$i.txt"
-done
-echo "corpus: $copies copies of dict-gcide, $(( size * copies / 1000000 )) MB; words $words; keys $keys"
+. bench/gcide_corpus.sh
+gcide_corpus "$work" "$work/corpus" "$mb"
+one=$gcide_one
+echo "corpus: $gcide_copies copies of dict-gcide, $(( gcide_bytes / 1000000 )) MB; words $words; keys $keys"
 export CV_SETTINGS_REGION=corvane_sort_check_$$
 export TMPDIR="$work/tmp"
 unsorted="$work/unsorted.tsv"

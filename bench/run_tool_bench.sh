@@ -27,15 +27,9 @@ done
 [ -f /usr/share/dictd/gcide.dict.dz ] || { echo "apt-get install -y dict-gcide" >&2; exit 1; }
 
 work=${TMPDIR:-/tmp}/corvane_bench
-mkdir -p "$work/corpus"
-one="$work/gcide.txt"
-[ -s "$one" ] || zcat /usr/share/dictd/gcide.dict.dz > "$one"
-size=$(stat -c %s "$one")
-copies=$(( (mb * 1000000 + size - 1) / size ))
-for i in $(seq 1 "$copies"); do
-  [ -e "$work/corpus/gcide_$i.txt" ] || ln "$one" "$work/corpus/gcide_$i.txt" 2>/dev/null || cp "$one" "$work/corpus/gcide_$i.txt"
-done
-total=$((size * copies))
+. bench/gcide_corpus.sh
+gcide_corpus "$work" "$work/corpus" "$mb"
+one=$gcide_one copies=$gcide_copies total=$gcide_bytes
 echo "corpus: $copies copies of dict-gcide, $((total / 1000000)) MB"
 export CV_SETTINGS_REGION=corvane_bench_$$
 
