@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/utf.h"
+#include "text/studies/packed_keys.h"
 #include "text/studies/word_frequency.h"
 #include "text/studies/word_unit_vectors.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::size_t kBatch = 256;
 constexpr std::size_t kCarry = TNgramCounter::kMaxSize - 1;
-constexpr std::uint64_t kHigh = 0xFFFFFFFF00000000ull;
 
 // The word-unit test as a table, one look-up per unit.
 const std::array<std::uint8_t, 65536>& WordUnits() {
@@ -29,37 +29,11 @@ const std::array<std::uint8_t, 65536>& WordUnits() {
   return t;
 }
 
-inline std::size_t Words(std::size_t len) { return (len + 3) / 4; }
-
-inline std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  return h;
-}
-
-// Hash of a key packed four units to a word.
-inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
-  const std::size_t n = Words(len);
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= w[i];
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  }
-  return Mix(h);
-}
-
-inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
-  for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;
-  for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
-}
+using packed_keys::kHigh;
+using packed_keys::Mix;
+using packed_keys::Pack;
+using packed_keys::PackedHash;
+using packed_keys::Words;
 
 // Finds a packed key in a table of (hash high | 1 + record offset) cells whose
 // records start with [len | id << 32] and hold the key `skip` words later.
@@ -67,18 +41,7 @@ void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
 inline std::size_t FindKey(const std::vector<std::uint64_t>& slots, std::size_t mask,
                            const std::vector<std::uint64_t>& records, std::size_t skip, const std::uint64_t* packed,
                            std::size_t len, std::uint64_t hash) {
-  const std::uint64_t high = hash & kHigh;
-  const std::size_t n = Words(len);
-  std::size_t i = hash & mask;
-  for (;;) {
-    const std::uint64_t c = slots[i];
-    if (c == 0) return i;
-    if ((c & kHigh) == high) {
-      const std::uint64_t* r = records.data() + ((c & 0xFFFFFFFFu) - 1);
-      if ((r[0] & 0xFFFFFFFFu) == len && SameWords(r + skip, packed, n)) return i;
-    }
-    i = (i + 1) & mask;
-  }
+  return packed_keys::FindPacked(slots.data(), mask, records.data(), 0, skip, packed, len, hash);
 }
 
 // Doubles a table once it is half full, so probes stay short.

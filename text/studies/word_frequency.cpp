@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "text/studies/packed_keys.h"
 #include "text/studies/word_unit_vectors.h"
 
 namespace cv {
@@ -34,42 +35,17 @@ const UnitTables& Tables() {
   return t;
 }
 
-constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
-constexpr std::uint64_t kHigh = 0xFFFFFFFF00000000ull;
 constexpr std::size_t kHeader = 4;  // words before the key in a record
 
-inline std::size_t Words(std::size_t len) { return (len + 3) / 4; }
-
-// Hash of a key packed four units to a word.
-inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
-  std::uint64_t h = kSeed ^ len;
-  const std::size_t n = Words(len);
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= w[i];
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-  }
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  return h;
-}
-
-inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
+using packed_keys::kHigh;
+using packed_keys::Pack;
+using packed_keys::PackedHash;
+using packed_keys::Words;
 
 inline char16_t UnitOf(const std::uint64_t* packed, std::size_t i) {
   return static_cast<char16_t>(packed[i >> 2] >> ((i & 3) * 16));
 }
 
-// Packs units into words (zero-padded); out has room for Words(len).
-inline void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
-  for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;
-  for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
-}
 
 
 }  // namespace
@@ -97,18 +73,7 @@ void TWordFrequencyCounter::Clear() {
 }
 
 std::size_t TWordFrequencyCounter::Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const {
-  const std::uint64_t high = hash & kHigh;
-  const std::size_t n = Words(len);
-  std::size_t i = hash & mask_;
-  for (;;) {
-    const std::uint64_t c = slots_[i];
-    if (c == 0) return i;
-    if ((c & kHigh) == high) {
-      const std::uint64_t* r = arena_.data() + ((c & 0xFFFFFFFFu) - 1);
-      if ((r[2] & 0xFFFFFFFFu) == len && SameWords(r + kHeader, packed, n)) return i;
-    }
-    i = (i + 1) & mask_;
-  }
+  return packed_keys::FindPacked(slots_.data(), mask_, arena_.data(), 2, kHeader, packed, len, hash);
 }
 
 void TWordFrequencyCounter::Grow() {

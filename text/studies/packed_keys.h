@@ -1,0 +1,67 @@
+// Keys of UTF-16 units packed four to a 64-bit word, and the open-addressing
+// tables the word and n-gram counters keep them in.  A cell holds the high 32
+// bits of the key's hash and 1 + the offset of the key's record (0: empty).
+// Internal to the text studies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cv::packed_keys {
+
+constexpr std::uint64_t kHigh = 0xFFFFFFFF00000000ull;
+
+inline std::size_t Words(std::size_t len) { return (len + 3) / 4; }
+
+inline std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+// Hash of a key of len units packed into Words(len) words.
+inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
+  const std::size_t n = Words(len);
+  for (std::size_t i = 0; i < n; ++i) {
+    h ^= w[i];
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return Mix(h);
+}
+
+inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Packs units into words (zero-padded); out has room for Words(len).
+inline void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
+  for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;
+  for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
+}
+
+// The cell of a packed key in a table of mask + 1 cells, or the empty cell
+// where it would go.  A record keeps the key's length in the low 32 bits of
+// its word `len_at` and the key from its word `key_at` on.
+inline std::size_t FindPacked(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
+                              std::size_t len_at, std::size_t key_at, const std::uint64_t* packed, std::size_t len,
+                              std::uint64_t hash) {
+  const std::uint64_t high = hash & kHigh;
+  const std::size_t n = Words(len);
+  std::size_t i = hash & mask;
+  for (;;) {
+    const std::uint64_t c = slots[i];
+    if (c == 0) return i;
+    if ((c & kHigh) == high) {
+      const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
+      if ((r[len_at] & 0xFFFFFFFFu) == len && SameWords(r + key_at, packed, n)) return i;
+    }
+    i = (i + 1) & mask;
+  }
+}
+
+}  // namespace cv::packed_keys
