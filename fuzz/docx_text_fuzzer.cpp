@@ -5,7 +5,6 @@
 // a damaged archive with EZipError.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,12 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cv::DocumentXmlText(rest);
     return 0;
   }
-  const std::string& path = fuzz::ScratchFile("text.docx");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(rest.data(), 1, rest.size(), f);
-  std::fclose(f);
-  const cv::string name = cv::Utf8ToUtf16(path);
+  const std::string* written = fuzz::WrittenScratchFile("text.docx", rest.data(), rest.size());
+  if (!written) return 0;
+  const cv::string name = cv::Utf8ToUtf16(*written);
   try {
     if (cv::DOCXMainPartSize(name) < -1) __builtin_trap();
   } catch (const cv::EZipError&) {

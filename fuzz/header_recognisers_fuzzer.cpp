@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "fuzz/scratch_file.h"
@@ -14,11 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1 << 16)) return 0;
-  const std::string& path = fuzz::ScratchFile("header.zip");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string* written = fuzz::WrittenScratchFile("header.zip", data, size);
+  if (!written) return 0;
+  const std::string& path = *written;
 
   cv::TCVStored_File_rec rec;
   rec.filename = cv::Utf8ToUtf16(path);

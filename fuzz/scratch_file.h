@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 namespace fuzz {
@@ -24,6 +25,16 @@ inline const std::string& ScratchFile(const char* name) {
     });
   }
   return file;
+}
+
+// The scratch file `name` holding bytes [data, data + size); nullptr when it
+// cannot be written.
+inline const std::string* WrittenScratchFile(const char* name, const void* data, std::size_t size) {
+  const std::string& path = ScratchFile(name);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return nullptr;
+  const bool whole = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && whole ? &path : nullptr;
 }
 
 }  // namespace fuzz

@@ -7,7 +7,6 @@
 // the block read must agree.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -62,11 +61,9 @@ TOutcome ReadWhole(const cv::TZipArchiveReader& zip, cv::Integer n, std::size_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1 << 16)) return 0;
-  const std::string& path = fuzz::ScratchFile("members.zip");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string* written = fuzz::WrittenScratchFile("members.zip", data, size);
+  if (!written) return 0;
+  const std::string& path = *written;
 
   try {
     const cv::TZipArchiveReader zip(cv::Utf8ToUtf16(path));
