@@ -29,6 +29,9 @@ packages=(
   # what the scripts that remake committed tables read: the web and X11
   # colour names, and a real icon file
   vim-runtime x11-common clang-tools-14
+  # corvane-view (GTK 4) and its test on a virtual X display: screenshots
+  # and input
+  libgtk-4-dev xvfb xauth xdotool imagemagick
 )
 
 missing=()
