@@ -26,6 +26,8 @@ packages=(
   unicode-data gettext
   # peers of the benchmark scripts
   ripgrep time
+  # GNU parallel, which fans corvane runs out over shards in the merge test
+  parallel
   # what the scripts that remake committed tables read: the web and X11
   # colour names, and a real icon file
   vim-runtime x11-common clang-tools-14
