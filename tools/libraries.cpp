@@ -165,6 +165,10 @@ TProgressBar::TProgressBar(const TCairn* cairn) : cairn_(cairn), start_(Now()), 
 TProgressBar::~TProgressBar() { Finish(); }
 
 void TProgressBar::Update(Int64 done, Int64 total, Int64 words) {
+  if (WorkerHooks().progress) {
+    WorkerHooks().progress(done, words);
+    return;
+  }
   const Integer percent = total > 0 ? static_cast<Integer>(std::min<Int64>(100, done * 100 / total)) : 0;
   if (percent != last_percent_ && cairn_) {
     cairn_->ReportProgress(percent, static_cast<Integer>(std::min<Int64>(words, 0x7FFFFFFF)), u"corvane");

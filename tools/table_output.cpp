@@ -24,7 +24,7 @@ std::string ShellWord(const std::string& a) {
 
 std::string CommandLine(const std::string& command, const std::vector<std::string>& args) {
   std::string line = "corvane " + command;
-  for (const std::string& a : args) line += ' ' + ShellWord(a);
+  for (const std::string& a : WithoutJobs(args)) line += ' ' + ShellWord(a);
   return line;
 }
 
@@ -143,7 +143,8 @@ std::string HeaderLine(const TRunHeader& header, TTableFormat format) {
 
 std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColumn>& columns) {
   std::string r = "{\"command\":" + JsonString(CommandLine(header.command, header.args)) + ",\"args\":[";
-  for (std::size_t i = 0; i < header.args.size(); ++i) r += (i ? "," : "") + JsonString(header.args[i]);
+  const std::vector<std::string> args = WithoutJobs(header.args);
+  for (std::size_t i = 0; i < args.size(); ++i) r += (i ? "," : "") + JsonString(args[i]);
   r += "]";
   if (!header.words.empty()) {
     r += ",\"words\":[";

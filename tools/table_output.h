@@ -16,7 +16,8 @@
 // Cells are given as UTF-8; the text format shows controls escaped.
 //
 // The first line and the header record say how a result was made, so that
-// it can be made again (see TRunHeader): the command line, then, when the
+// it can be made again (see TRunHeader): the command line (less --jobs,
+// which changes nothing in a result), then, when the
 // command gives them, the search words, the settings that change the
 // result, and the corpus fingerprint.  In the text, tsv and csv formats they
 // follow the command line on the same comment line, each part after " | ":

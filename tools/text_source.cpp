@@ -322,7 +322,8 @@ std::vector<TOptionSpec> WithSourceOptions(std::vector<TOptionSpec> specs) {
   specs.insert(specs.end(), {{"--mask", "-m", true},
                              {"--no-subfolders", nullptr, false},
                              {"--no-zip", nullptr, false},
-                             {"--member-limit", nullptr, true}});
+                             {"--member-limit", nullptr, true},
+                             {"--jobs", "-j", true}});
   return specs;
 }
 

@@ -50,7 +50,8 @@ struct TSourceOptions {
 // ';'), --no-subfolders, --no-zip and --member-limit (MB).  UsageError for
 // an empty mask list.
 TSourceOptions SourceOptionsFromArgs(const TArgs& args);
-// A command's own options followed by those source options.
+// A command's own options followed by those source options and --jobs
+// (tools/jobs.h).
 std::vector<TOptionSpec> WithSourceOptions(std::vector<TOptionSpec> specs);
 
 struct TTextItem {
@@ -95,6 +96,8 @@ class TTextSource {
 
   // Inputs passed over so far.
   Integer Skipped() const { return skipped_; }
+  // Inputs passed over by worker processes reading for this source.
+  void AddSkipped(Integer n) { skipped_ += n; }
   // Called with the bytes of each block read.
   std::function<void(Int64 bytes)> on_bytes;
 

@@ -152,7 +152,34 @@ std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }
 
 string U16(const std::string& s) { return Utf8ToUtf16(s); }
 
+TWorkerHooks& WorkerHooks() {
+  static TWorkerHooks hooks;
+  return hooks;
+}
+
+std::vector<std::string> WithoutJobs(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (a == "--jobs" || a == "-j") {
+      ++i;
+      continue;
+    }
+    if (a.rfind("--jobs=", 0) == 0) continue;
+    out.push_back(a);
+  }
+  return out;
+}
+
 void Note(const std::string& message) {
+  if (WorkerHooks().note) {
+    WorkerHooks().note(message);
+    return;
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "corvane: %s\n", message.c_str());
 }

@@ -82,4 +82,18 @@ void Note(const std::string& message);
 // The program's own folder.
 std::string ExeFolder();
 
+// The arguments without --jobs and its value (--jobs N, --jobs=N, -j N,
+// before any "--"): the number of worker processes changes nothing in a
+// result, so a run header does not record it.
+std::vector<std::string> WithoutJobs(const std::vector<std::string>& args);
+
+// In a worker process of a run spread over several processes
+// (tools/jobs.h), notes and progress go to the parent instead of the
+// terminal: Note() and TProgressBar call these when they are set.
+struct TWorkerHooks {
+  void (*note)(const std::string& message) = nullptr;
+  void (*progress)(Int64 done, Int64 words) = nullptr;
+};
+TWorkerHooks& WorkerHooks();
+
 }  // namespace cv::tool

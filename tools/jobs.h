@@ -1,0 +1,145 @@
+// Reading a run's texts in several worker processes (--jobs).
+//
+// The runtime starts no threads, so a command uses more cores by forking
+// worker processes once it has chosen its texts.  The texts are split into
+// contiguous ranges of the source's items, balanced by size (the members of
+// one zip archive stay in one range), a range per worker.  Each worker
+// reads its range with the command's own code and sends what it found to
+// the parent through its own pipe, as frames:
+//
+//   frame    := kind:u8 length:u32 payload[length]     (little-endian)
+//   kind     := 1 data       the command's records (each command says which)
+//             | 2 note       a problem, UTF-8, as Note() would print it
+//             | 3 progress   bytes:i64 words:i64, read by the worker so far
+//             | 4 done       skipped:i32, the inputs it passed over
+//             | 5 error      status:i32 message: the worker failed as the
+//                            command would have failed (TToolError)
+//   length   <= kMaxFrame
+//
+// The parent hands the data and notes to the command in the order of the
+// ranges (everything of worker 0, then of worker 1, ...).  A command that
+// treats them as it would have treated its own reading of those texts gives
+// byte for byte the output of a run in one process, whatever the number of
+// workers; its notes come in the same order, and a worker's failure is
+// thrown at the point of the run where it happened.  Progress is taken from
+// every worker as it comes.
+//
+// Memory: frames of a worker whose turn has not come wait in memory up to
+// kHeldMemory bytes, then in an unnamed temporary file ($TMPDIR, else
+// /tmp), so the workers never wait for one another and the parent's memory
+// stays bounded whatever they send.
+//
+// Workers ignore SIGINT (the parent decides what an interrupted run shows),
+// are ended with the parent (PR_SET_PDEATHSIG) and end with _exit: nothing
+// of the parent's state (a results file being written, buffered output) is
+// flushed, destroyed or removed by them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+#include "tools/tool_support.h"
+
+namespace cv::tool {
+
+struct TTextItem;
+
+constexpr std::size_t kMaxJobs = 64;
+constexpr std::size_t kMaxFrame = std::size_t{16} << 20;
+constexpr std::size_t kHeldMemory = std::size_t{4} << 20;
+
+// --jobs N (1 to kMaxJobs); by default the number of processors this
+// process may run on.  UsageError for another value.
+std::size_t JobsFromArgs(const TArgs& args);
+
+// Items [first, end) of a source.
+struct TItemRange {
+  std::size_t first = 0, end = 0;
+};
+
+// At most `jobs` contiguous, non-empty ranges covering all the items, cut
+// where the running total of the sizes (plus a small cost per text) comes
+// nearest to equal shares; members of one archive are never cut apart.
+// None for no items.
+std::vector<TItemRange> SplitItems(const std::vector<TTextItem>& items, std::size_t jobs);
+
+// The worker's end of its pipe.
+class TWorkerChannel {
+ public:
+  explicit TWorkerChannel(int fd) : fd_(fd) {}
+  // One data frame (at most kMaxFrame bytes).
+  void Data(std::string_view payload);
+  // A data frame of `payload` once it holds `least` bytes, which is then
+  // emptied; for records gathered one by one.
+  void DataWhenFull(std::string& payload, std::size_t least = std::size_t{256} << 10) {
+    if (payload.size() >= least) {
+      Data(payload);
+      payload.clear();
+    }
+  }
+  void Note(const std::string& message);
+  void Progress(Int64 bytes, Int64 words);
+  void Done(Integer skipped);
+  void Error(int status, const std::string& message);
+
+ private:
+  void Frame(std::uint8_t kind, std::string_view payload);
+  int fd_;
+  double last_progress_ = 0;
+};
+
+// What a worker does: reads the items of `range`, sends its records, and
+// answers the number of inputs it passed over.
+using TWorkFunct = std::function<Integer(const TItemRange& range, TWorkerChannel& out)>;
+
+class TWorkers {
+ public:
+  // Starts a worker per range.  TToolError when a pipe or a process cannot
+  // be made (the workers already started are ended).
+  TWorkers(const std::vector<TItemRange>& ranges, const TWorkFunct& work);
+  // Ends the workers still running and waits for them.
+  ~TWorkers();
+  TWorkers(const TWorkers&) = delete;
+  TWorkers& operator=(const TWorkers&) = delete;
+
+  struct THandlers {
+    // A data frame, in range order; false stops the run.
+    std::function<bool(std::string_view payload)> data;
+    // Bytes and words read so far by all the workers.
+    std::function<void(Int64 bytes, Int64 words)> progress;
+    // Set (by a signal handler) to stop the run.
+    const volatile std::sig_atomic_t* interrupted = nullptr;
+  };
+  // Relays every frame in range order: data to h.data, notes through
+  // Note().  True when every worker finished; false when stopped (h.data
+  // answered false, or *h.interrupted was set), the workers then ended.  A
+  // worker's error is thrown as TToolError with its status; a worker that
+  // ended without finishing, or sent a damaged frame, is a TToolError too.
+  bool Relay(const THandlers& h);
+  // Inputs passed over by the workers relayed so far.
+  Integer Skipped() const { return skipped_; }
+  // Ends the workers still running (SIGKILL) and waits for them.
+  void Stop();
+
+ private:
+  struct TWorker;
+  bool Take(std::size_t k, const THandlers& h);
+  bool Handle(std::size_t k, std::uint8_t kind, std::string_view payload, const THandlers& h);
+  bool Parse(std::size_t k, std::string& bytes, bool from_held, const THandlers& h);
+  void Hold(std::size_t k, std::string_view frame);
+  bool Replay(std::size_t k, const THandlers& h);
+  [[noreturn]] void Died(std::size_t k);
+
+  std::vector<TWorker> w_;
+  std::size_t current_ = 0;
+  Integer skipped_ = 0;
+};
+
+}  // namespace cv::tool
