@@ -116,6 +116,14 @@ DialogOutcome HeadlessDialogHost::Show(const DialogRequest& request, const std::
   }
 }
 
+string HeadlessDialogHost::ChooseFolder(const FolderRequest& request) {
+  folders_asked_.push_back(request);
+  if (folder_script_.empty()) return string();
+  string answer = std::move(folder_script_.front());
+  folder_script_.pop_front();
+  return answer;
+}
+
 // ---------------------------------------------------------------------------
 // Terminal host
 
@@ -257,6 +265,22 @@ DialogOutcome TerminalDialogHost::Show(const DialogRequest& request, const std::
     out.dont_show_ticked = tick;
     return out;
   }
+}
+
+string TerminalDialogHost::ChooseFolder(const FolderRequest& request) {
+  AnsiString text = "\n== " + Utf16ToUtf8(request.title) + " ==\n";
+  if (!request.suggested.empty())
+    text += "  " + Utf16ToUtf8(Format(CatalogueText(CV_N_("(Enter: %s)")), {request.suggested})) + "\n";
+  text += Utf16ToUtf8(request.ok_label) + "> ";
+  Write(text);
+  AnsiString line;
+  bool timed_out = false;
+  if (!ReadLine(line, -1, timed_out)) {
+    Write("\n");
+    return string();
+  }
+  string answer = Trim(Utf8ToUtf16(line));
+  return answer.empty() ? request.suggested : answer;
 }
 
 }  // namespace cv

@@ -16,6 +16,10 @@
 // No 7, Close 8, Help 9, All 12, No to all 13, Yes to all 14.  A dialog that
 // closes by time-out, or that the user closes without a button, gives Cancel.
 // The Help button never ends a dialog: it calls the request's help handler.
+//
+// The same hosts answer the folder chooser (ChooseFolder): the headless host
+// from a script of folder answers (none left: cancelled), the terminal host
+// from one line (Enter: the suggested folder).
 #pragma once
 
 #include <deque>
@@ -104,12 +108,23 @@ struct DialogOutcome {
   bool dont_show_ticked = false;
 };
 
+// The folder chooser: the system's folder picker, which may also make a new
+// folder.
+struct FolderRequest {
+  string title;      // the dialog's title
+  string ok_label;   // the text of its OK button
+  string suggested;  // the folder it starts at (may be empty)
+};
+
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
   // Shows the dialog modally and returns how it ended.  on_help runs each
   // time the Help button is pressed; the dialog stays open.
   virtual DialogOutcome Show(const DialogRequest& request, const std::function<void()>& on_help) = 0;
+  // Shows the folder chooser modally: the chosen folder, or empty when the
+  // user cancelled.  A host without a folder chooser answers empty.
+  virtual string ChooseFolder(const FolderRequest& request) { return string(); }
   // The host's clock (the headless host's is virtual).
   virtual TDateTime Now() = 0;
 };
@@ -163,10 +178,21 @@ class HeadlessDialogHost : public DialogHost {
   const std::vector<DialogRequest>& Shown() const { return shown_; }
   void ClearShown() { shown_.clear(); }
 
+  // Answers of the folder chooser, taken one per ChooseFolder in order: a
+  // folder, or an empty text for cancelling.  With none left the chooser is
+  // cancelled.
+  void ScriptFolder(const string& answer) { folder_script_.push_back(answer); }
+  std::size_t PendingFolderAnswers() const { return folder_script_.size(); }
+  string ChooseFolder(const FolderRequest& request) override;
+  // Every folder chooser shown, oldest first.
+  const std::vector<FolderRequest>& FoldersAsked() const { return folders_asked_; }
+
  private:
   TDateTime now_;
   std::deque<ScriptedAnswer> script_;
   std::vector<DialogRequest> shown_;
+  std::deque<string> folder_script_;
+  std::vector<FolderRequest> folders_asked_;
 };
 
 // A terminal: writes the dialog to out_fd and reads the answer, one line,
@@ -181,6 +207,11 @@ class TerminalDialogHost : public DialogHost {
 
   DialogOutcome Show(const DialogRequest& request, const std::function<void()>& on_help) override;
   TDateTime Now() override;
+  // The title, the suggested folder and a prompt; the answer is the line
+  // typed (spaces at either end dropped), the suggested folder for an empty
+  // line, and empty (cancelled) at the end of input or for an empty line
+  // with nothing suggested.
+  string ChooseFolder(const FolderRequest& request) override;
 
  private:
   // Reads one line; false on end of input or when the deadline (a monotonic
