@@ -524,6 +524,11 @@ TColourSharingCombo::~TColourSharingCombo() {
   }
 }
 
+void TColourSharingCombo::CreateWnd() {
+  if (Parent() != nullptr) SetFont(Parent()->Font());
+  TCustomColorBox::CreateWnd();
+}
+
 const TIdentMapEntries& TColourSharingCombo::ColoursInUse() const {
   return fUsesSharedArray ? MyColourArray : fOwnArray;
 }

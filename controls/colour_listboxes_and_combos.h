@@ -299,6 +299,10 @@ class TColourSharingCombo : public TCustomColorBox {
   // A row: its swatch and the entry's name (see the .cpp).
   void DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) override;
 
+ protected:
+  // Takes the parent's font, then fills the items from the list in use.
+  void CreateWnd() override;
+
  private:
   void EnsureItems();
   void FillColours(TStringList& items);

@@ -138,7 +138,11 @@ TEST_F(ColourControls, RowsCountTheListInUse) {
   auto* own_combo = new TColourSharingCombo(&form);
   auto* shared_combo = new TColourSharingCombo(&form);
   for (TControl* c : std::vector<TControl*>{own, shared, own_combo, shared_combo}) c->SetParent(&form);
+  form.Font().SetPixelSize(15);
   form.HandleNeeded();
+  // The window takes the parent's font.
+  for (TControl* c : std::vector<TControl*>{own, shared, own_combo, shared_combo})
+    EXPECT_EQ(c->Font().PixelSize(), 15);
   EXPECT_EQ(static_cast<std::size_t>(own->Count()), full);
   EXPECT_EQ(static_cast<std::size_t>(own_combo->Items().Count()), full);
   own->SetUseSharedArray(false);
