@@ -14,10 +14,14 @@ namespace {
 using WriteFileFn = int (*)(const char* path, const void* data, std::size_t size);
 using CreateFn = TCanvas* (*)(std::int32_t kind, std::int32_t width, std::int32_t height, WriteFileFn writer);
 using FreeFn = void (*)(TCanvas* canvas);
+using CreateContextFn = TCanvas* (*)();
+using SetContextFn = std::int32_t (*)(TCanvas* canvas, void* cr, std::int32_t width, std::int32_t height);
 
 struct Library {
   CreateFn create = nullptr;
   FreeFn free = nullptr;
+  CreateContextFn create_context = nullptr;
+  SetContextFn set_context = nullptr;
   std::string error;
 };
 
@@ -50,6 +54,9 @@ const Library& Loaded() {
     }
     lib.create = reinterpret_cast<CreateFn>(GetProcAddress(handle, "CV7CreateCairoCanvas"));
     lib.free = reinterpret_cast<FreeFn>(GetProcAddress(handle, "CV7FreeCairoCanvas"));
+    lib.create_context = reinterpret_cast<CreateContextFn>(GetProcAddress(handle, "CV7CreateCairoContextCanvas"));
+    lib.set_context = reinterpret_cast<SetContextFn>(GetProcAddress(handle, "CV7SetCairoCanvasContext"));
+    if (lib.create_context == nullptr || lib.set_context == nullptr) lib.create_context = nullptr;
     if (lib.create == nullptr || lib.free == nullptr) {
       lib.create = nullptr;
       lib.error = "libCV7CairoCanvas.so lacks its exports";
@@ -72,6 +79,20 @@ std::unique_ptr<TCanvas> Create(std::int32_t kind, Integer width, Integer height
 
 std::unique_ptr<TCanvas> CreateImageCanvas(Integer width, Integer height) { return Create(0, width, height); }
 std::unique_ptr<TCanvas> CreateSvgCanvas(Integer width, Integer height) { return Create(1, width, height); }
+std::unique_ptr<TCanvas> CreateContextCanvas() {
+  const Library& lib = Loaded();
+  if (lib.create == nullptr || lib.create_context == nullptr) return nullptr;
+  TCanvas* canvas = lib.create_context();
+  if (canvas != nullptr) canvas->ColourResolver = &ResolveCanvasColour;
+  return std::unique_ptr<TCanvas>(canvas);
+}
+
+bool SetCanvasCairoContext(TCanvas& canvas, void* cairo_context, Integer width, Integer height) {
+  const Library& lib = Loaded();
+  if (lib.set_context == nullptr) return false;
+  return lib.set_context(&canvas, cairo_context, width, height) == 0;
+}
+
 bool CairoCanvasAvailable() { return Loaded().create != nullptr; }
 std::string CairoCanvasLoadError() { return Loaded().error; }
 

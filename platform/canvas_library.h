@@ -20,6 +20,15 @@ namespace cv {
 std::unique_ptr<TCanvas> CreateImageCanvas(Integer width, Integer height);
 // An SVG canvas of width x height pixels; SaveToFile writes it once.
 std::unique_ptr<TCanvas> CreateSvgCanvas(Integer width, Integer height);
+// A canvas that paints on Cairo contexts others own (a toolkit's paint
+// callback).  It is made once and kept, so that its fonts and laid-out
+// texts serve paint after paint; SetCanvasCairoContext points it at each
+// paint's context (a cairo_t*, held until the next call) and size, and null
+// lets the context go.  Without a context it paints on a private pixel and
+// can still measure.  It saves no file and copies no pixels out.
+std::unique_ptr<TCanvas> CreateContextCanvas();
+// False for a canvas not made by CreateContextCanvas or a context in error.
+bool SetCanvasCairoContext(TCanvas& canvas, void* cairo_context, Integer width, Integer height);
 // Whether the library could be loaded; why not, when it could not.
 bool CairoCanvasAvailable();
 std::string CairoCanvasLoadError();

@@ -65,7 +65,13 @@ class TCairoCanvas final : public TCanvas {
  public:
   TCairoCanvas(bool svg, Integer width, Integer height, WriteFileFn writer)
       : svg_(svg), size_{width, height}, writer_(writer) {
-    if (svg_)
+    if (width <= 0) {
+      // A canvas for other people's contexts: a private pixel until the
+      // first one is given.
+      on_context_ = true;
+      size_ = TSize{1, 1};
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    } else if (svg_)
       surface_ = cairo_svg_surface_create_for_stream(&AppendToString, &svg_bytes_, width, height);
     else
       surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -105,6 +111,27 @@ class TCairoCanvas final : public TCanvas {
     g_object_unref(fontmap_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
+  }
+
+  // Points a context canvas at `cr` (referenced until the next call) of
+  // width x height; null goes back to the private pixel.
+  bool SetContext(cairo_t* cr, Integer width, Integer height) {
+    if (!on_context_) return false;
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+    if (cr == nullptr || width <= 0 || height <= 0) {
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+      cr_ = cairo_create(surface_);
+      size_ = TSize{1, 1};
+      foreign_ = false;
+    } else {
+      cr_ = cairo_reference(cr);
+      surface_ = cairo_surface_reference(cairo_get_target(cr));
+      size_ = TSize{width, height};
+      foreign_ = true;
+    }
+    for (PangoContext* c : contexts_) pango_cairo_update_context(cr_, c);
+    return Ok();
   }
 
   bool Ok() const {
@@ -257,7 +284,8 @@ class TCairoCanvas final : public TCanvas {
   }
 
   bool CopyToBitmap(const TRect& src, TBitmap& out) override {
-    if (svg_) return false;
+    // Another's surface may be of any kind and offset: its pixels are not ours.
+    if (svg_ || foreign_) return false;
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -327,7 +355,7 @@ class TCairoCanvas final : public TCanvas {
   TSize Size() const override { return size_; }
 
   bool SaveToFile(const std::string& path) override {
-    if (writer_ == nullptr || finished_) return false;
+    if (writer_ == nullptr || finished_ || on_context_) return false;
     std::string bytes;
     if (svg_) {
       cairo_surface_finish(surface_);
@@ -453,6 +481,8 @@ class TCairoCanvas final : public TCanvas {
   }
 
   bool svg_;
+  bool on_context_ = false;  // paints on contexts the caller gives
+  bool foreign_ = false;     // a caller's context is set now
   TSize size_;
   WriteFileFn writer_;
   bool finished_ = false;
@@ -496,3 +526,28 @@ extern "C" __attribute__((visibility("default"))) cv::TCanvas* CV7CreateCairoCan
 }
 
 extern "C" __attribute__((visibility("default"))) void CV7FreeCairoCanvas(cv::TCanvas* canvas) { delete canvas; }
+
+// A canvas for contexts that others own (a toolkit's paint callback): made
+// with no size, it paints on a private pixel until a context is set.
+extern "C" __attribute__((visibility("default"))) cv::TCanvas* CV7CreateCairoContextCanvas() {
+  try {
+    auto canvas = std::make_unique<cv::TCairoCanvas>(false, 0, 0, nullptr);
+    if (!canvas->Ok()) return nullptr;
+    return canvas.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Sets the context (a cairo_t*, or null) and size of a canvas made by
+// CV7CreateCairoContextCanvas; 0 when done, -1 for any other canvas or a
+// context in error.
+extern "C" __attribute__((visibility("default"))) std::int32_t CV7SetCairoCanvasContext(cv::TCanvas* canvas,
+                                                                                        void* cr,
+                                                                                        std::int32_t width,
+                                                                                        std::int32_t height) {
+  auto* c = dynamic_cast<cv::TCairoCanvas*>(canvas);
+  if (c == nullptr) return -1;
+  if (cr != nullptr && cairo_status(static_cast<cairo_t*>(cr)) != CAIRO_STATUS_SUCCESS) return -1;
+  return c->SetContext(static_cast<cairo_t*>(cr), width, height) ? 0 : -1;
+}
