@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "platform/canvas_library.h"
-#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -428,7 +427,7 @@ bool ChooseFolder(GtkWindow* parent, const string& title, string& folder) {
       Utf16ToUtf8(title).c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   if (!folder.empty()) {
-    GFile* start = g_file_new_for_path(SysPath(folder).c_str());
+    GFile* start = g_file_new_for_path(Utf16ToUtf8(folder).c_str());
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), start, nullptr);
     g_object_unref(start);
   }
@@ -448,7 +447,7 @@ bool ChooseFolder(GtkWindow* parent, const string& title, string& folder) {
   if (state.response == GTK_RESPONSE_ACCEPT) {
     if (GFile* f = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(chooser))) {
       if (char* path = g_file_get_path(f)) {
-        folder = FromSysPath(path);
+        folder = Utf8ToUtf16(path);
         chosen = true;
         g_free(path);
       }
