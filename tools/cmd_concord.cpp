@@ -13,6 +13,7 @@
 #include "tools/commands.h"
 #include "tools/conc_context.h"
 #include "tools/conc_render.h"
+#include "tools/conc_search.h"
 #include "tools/conc_sinks.h"
 #include "tools/conc_sort.h"
 #include "tools/concord_matcher.h"
@@ -107,36 +108,6 @@ constexpr char kHelp[] =
     "Inputs that cannot be read are reported on standard error and passed over;\n"
     "the exit status is then 3.\n";
 
-// Context text for one line: controls and line ends become spaces.  Written
-// without branches so that the compiler can vectorise it: wide contexts
-// copy thousands of units per hit.
-void Clean(std::u16string_view s, string& out) {
-  out.resize(s.size());
-  char16_t* o = out.data();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char16_t c = s[i];
-    const bool blank = c < 0x20 || (c & 0xFFFE) == 0x2028 || c == 0x85;
-    o[i] = blank ? u' ' : c;
-  }
-}
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
-
-// The end of what a piece finishes: hits that start before it are taken
-// from this piece, later ones from the next, which repeats the tail.  The
-// tail holds at least `units` units and `words` blank-separated words, so
-// that a hit begun before the end lies wholly in the piece with its
-// context; but at least half of the new text is always finished.
-std::size_t FinishedEnd(std::u16string_view text, std::size_t fresh, std::size_t units, std::size_t words) {
-  std::size_t t = text.size(), n = 0;
-  while (t > fresh && (text.size() - t < units || n < words)) {
-    while (t > fresh && IsBlank(text[t - 1])) --t;
-    while (t > fresh && !IsBlank(text[t - 1])) --t;
-    ++n;
-  }
-  return std::min(text.size(), std::max(t, fresh + (text.size() - fresh) / 2 + 1));
-}
-
 // The display columns of the terminal lines' contexts.
 std::pair<Integer, Integer> TerminalColumns(const TContextOptions& o) {
   const std::size_t per = o.unit == TContextUnit::kWords ? 8 : 1;
@@ -206,31 +177,19 @@ int LoadAndPrint(const std::string& file, const TArgs& args, const TArgList& arg
 }  // namespace
 
 int ConcordCommand(const TArgList& argv) {
-  const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
-                          {"--load", nullptr, true},
-                          {"--png", nullptr, true},
-                          {"--svg", nullptr, true},
-                          {"--html", nullptr, true},
-                          {"--format", nullptr, true},
-                          {"--width", "-w", true},
-                          {"--left", nullptr, true},
-                          {"--right", nullptr, true},
-                          {"--context-unit", nullptr, true},
-                          {"--words", nullptr, false},
-                          {"--within", nullptr, true},
-                          {"--context", "-c", true},
-                          {"--exclude", "-x", true},
-                          {"--horizon", nullptr, true},
-                          {"--lemmas", nullptr, true},
-                          {"--no-middles", nullptr, false},
-                          {"--max", nullptr, true},
-                          {"--sort", nullptr, true},
-                          {"--sort-order", nullptr, true},
-                          {"--sort-memory", nullptr, true},
-                          {"--count", "-q", false},
-                          {"--colour", nullptr, false},
-                          {"--no-colour", nullptr, false},
-                          {"--help", "-h", false}}));
+  const TArgs args(argv, TConcordSearch::WithSearchOptions({{"--save", "-o", true},
+                                                            {"--load", nullptr, true},
+                                                            {"--png", nullptr, true},
+                                                            {"--svg", nullptr, true},
+                                                            {"--html", nullptr, true},
+                                                            {"--format", nullptr, true},
+                                                            {"--sort", nullptr, true},
+                                                            {"--sort-order", nullptr, true},
+                                                            {"--sort-memory", nullptr, true},
+                                                            {"--count", "-q", false},
+                                                            {"--colour", nullptr, false},
+                                                            {"--no-colour", nullptr, false},
+                                                            {"--help", "-h", false}}));
   if (args.Has("--help")) {
     std::fputs(kHelp, stdout);
     return kExitOk;
@@ -240,54 +199,14 @@ int ConcordCommand(const TArgList& argv) {
   if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
 
   TCairn cairn;
-  const TConcChoices conc = cairn.ConcSettings();
   const LCID lcid = GetUserDefaultLCID();
-  TContextOptions context = ContextOptionsFromArgs(args);
   const TTableFormat format = ConcordFormat(args);
-  const Integer horizon = static_cast<Integer>(
-      args.Number("--horizon", std::max<Integer>(conc.horizon_left, conc.horizon_right), 0, 1000));
-  const Int64 max_per_word = args.Number("--max", conc.entries_wanted_per_sw > 0 ? conc.entries_wanted_per_sw : 0,
-                                         1, 2147483647);
   const bool colour = args.Has("--colour") || (!args.Has("--no-colour") && ::isatty(1) == 1);
-
-  TMatchOptions mo;
-  mo.typed = U16(args.Positional()[0]);
-  mo.context = U16(args.Value("--context"));
-  mo.exclusions = U16(args.Value("--exclude"));
-  mo.horizon = horizon;
-  if (!args.Has("--no-middles")) {
-    mo.middles = conc.middle_characters;
-    mo.middles_right = conc.middles_at_right;
-    mo.middles_left = conc.middles_at_left;
-  }
-  TConcordMatcher matcher(mo, lcid);
-  context.middles = mo.middles;
-  const TContextCutter cutter(context);
-  const std::size_t context_units = cutter.MostUnits();
-  const TSourceOptions source_options = SourceOptionsFromArgs(args);
-  cairn.RecordSearchWord(mo.typed);
-
-  if (args.Has("--lemmas")) {
-    TLemmatiser lem(tt_kwic);
-    lem.Load(args.Value("--lemmas"), 0);
-    const std::vector<TSearch_word_format_rec> typed_words = matcher.Words();
-    for (const auto& w : typed_words) {
-      for (const string& v : lem.VariantsOf(UnicodeUpperCase(w.search_text))) {
-        string s = v;
-        TSearch_word_format_rec rec;
-        Parsed_SearchWord(TIgnore_tag_type{}, s, rec);
-        rec.auto_lemma_added = true;
-        if (!rec.search_text.empty()) matcher.AddWord(rec);
-      }
-    }
-  }
-
-  TTextSource source(source_options);
-  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
-  if (paths.empty()) paths.push_back(".");
-  source.Choose(paths);
-  std::vector<std::string> files;
-  for (const auto& item : source.Items()) files.push_back(item.name);
+  TConcordSearch search(args, cairn);
+  const TContextOptions& context = search.Context();
+  const TMatchOptions& mo = search.Match();
+  TTextSource& source = search.Source();
+  const std::vector<std::string>& files = search.Files();
 
   // The sinks: the terminal (lines, or a table), and the results file when
   // asked for (its target is checked before anything is searched).
@@ -302,11 +221,11 @@ int ConcordCommand(const TArgList& argv) {
                        {"within", context.within_sentence ? "sentence" : "none"},
                        {"context", args.Value("--context")},
                        {"exclude", args.Value("--exclude")},
-                       {"horizon", std::to_string(horizon)},
+                       {"horizon", std::to_string(search.Horizon())},
                        {"lemmas", args.Value("--lemmas")},
                        {"middles", U8(mo.middles)},
-                       {"max", std::to_string(max_per_word)}};
-    const TSettingList chosen = SourceSettings(source_options);
+                       {"max", std::to_string(search.MaxPerWord())}};
+    const TSettingList chosen = SourceSettings(SourceOptionsFromArgs(args));
     header.settings.insert(header.settings.begin() + 4, chosen.begin(), chosen.end());
     if (args.Has("--sort")) header.settings.push_back({"sort", args.Value("--sort")});
     if (args.Has("--sort-order")) header.settings.push_back({"sort_order", args.Value("--sort-order")});
@@ -335,6 +254,7 @@ int ConcordCommand(const TArgList& argv) {
     if (need_text) {
       sorter = std::make_unique<TSortSink>(so, sinks);
       sinks = {sorter.get()};
+      search.KeepAround(TSortSink::kContextUnits);
     }
   }
   for (THitSink* s : sinks) s->Begin(mo.typed, files);
@@ -344,22 +264,8 @@ int ConcordCommand(const TArgList& argv) {
   Int64 bytes_done = 0, hits = 0;
   source.on_bytes = [&](Int64 b) {
     bytes_done += b;
-    bar.Update(bytes_done, total_bytes, matcher.RunningWords());
+    bar.Update(bytes_done, total_bytes, search.Matcher().RunningWords());
   };
-  const std::size_t words = matcher.Words().size();
-  std::vector<Int64> found(words, 0);
-  std::vector<bool> enough(words, false);
-  std::size_t words_left = words;
-  const std::size_t tail_units = context_units + 64 + (sorter ? TSortSink::kContextUnits : 0);
-  const std::size_t tail_words = matcher.LongestHitWords() + static_cast<std::size_t>(horizon) + cutter.MostWords();
-  TPieceShape shape;
-  shape.back = std::max<std::size_t>(context_units, 40 * static_cast<std::size_t>(horizon)) + 64;
-  if (sorter) shape.back = std::max(shape.back, TSortSink::kContextUnits);
-  // The most units of a hit kept for a line (and the results file): the
-  // widest context, but never so few that a phrase is cut.
-  const std::size_t word_units = std::max<std::size_t>(context_units, 80);
-  std::vector<TPieceHit> piece_hits;
-  string left, word, right;
 
   // Ctrl-C stops the run only when what was found can be shown.
   g_interrupted = 0;
@@ -371,42 +277,18 @@ int ConcordCommand(const TArgList& argv) {
     ::sigaction(SIGINT, &sa, &g_previous_interrupt);
   }
 
-  for (std::size_t fi = 0; fi < source.Items().size() && words_left > 0 && !g_interrupted; ++fi) {
-    bar.Files(static_cast<Int64>(fi), static_cast<Int64>(source.Items().size()));
-    source.Read(fi, shape, [&](std::u16string_view text, Int64 start, std::size_t fresh, bool last) {
-      if (g_interrupted) return kStopReading;
-      const std::size_t end = last ? text.size() : FinishedEnd(text, fresh, tail_units, tail_words);
-      piece_hits.clear();
-      matcher.Find(text, fresh, end, enough, piece_hits);
-      for (const TPieceHit& h : piece_hits) {
-        const auto w = static_cast<std::size_t>(h.word);
-        if (enough[w]) continue;
-        const auto a = static_cast<std::size_t>(h.pos);
-        if (need_text) {
-          const std::size_t e = std::min(text.size(), a + static_cast<std::size_t>(h.len));
-          std::size_t ls, re;
-          cutter.Bounds(text, a, e, &ls, &re);
-          Clean(text.substr(ls, a - ls), left);
-          // A hit inside an enormous word shows at most word_units of it.
-          Clean(text.substr(a, std::min(e - a, word_units)), word);
-          Clean(text.substr(e, re - e), right);
-        }
-        THitView view{static_cast<Integer>(fi), start + h.pos, left, word, right};
-        view.len = h.len;
-        if (sorter)  // the words of its keys from the whole piece
-          sorter->Hit(view, text.substr(0, a),
-                      text.substr(std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)))));
-        else
-          for (THitSink* s : sinks) s->Hit(view);
-        ++hits;
-        if (max_per_word > 0 && ++found[w] >= max_per_word) {
-          enough[w] = true;
-          --words_left;
-        }
-      }
-      bar.Update(bytes_done, total_bytes, matcher.RunningWords());
-      return words_left == 0 || g_interrupted ? kStopReading : end;
-    });
+  const auto on_hit = [&](const THitView& view, std::u16string_view before, std::u16string_view after) {
+    if (sorter)  // the words of its keys from the whole piece
+      sorter->Hit(view, before, after);
+    else
+      for (THitSink* s : sinks) s->Hit(view);
+    ++hits;
+  };
+  const auto interrupted = [] { return g_interrupted != 0; };
+  const auto piece_done = [&] { bar.Update(bytes_done, total_bytes, search.Matcher().RunningWords()); };
+  for (std::size_t fi = 0; fi < files.size() && !search.Enough() && !g_interrupted; ++fi) {
+    bar.Files(static_cast<Int64>(fi), static_cast<Int64>(files.size()));
+    search.ReadText(fi, need_text, on_hit, interrupted, piece_done);
   }
   bar.Finish();
   if (catch_interrupt) {
