@@ -219,8 +219,8 @@ using TMy_typefaces = Byte;
 constexpr TMy_typefaces TypefaceBit(TMy_typeface t) { return static_cast<TMy_typefaces>(1u << t); }
 
 // A colour value with the Windows convention: non-negative is $BBGGRR,
-// negative is a system colour whose low byte is the index.
-constexpr TColor clNone = 0x1FFFFFFF;
+// negative is a system colour whose low byte is the index.  No colour is
+// clNone (platform/types.h).
 
 struct TMyCanvasColourRec {
   TColor colours[4];

@@ -215,8 +215,7 @@ class TFont {
 
 class TWinControl;
 
-// The no-colour value of the colour properties.
-constexpr TColor clNone = 0x1FFFFFFF;
+// The no-colour value of the colour properties is clNone (platform/types.h).
 // System colours: negative, low byte the index.
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clWindow = static_cast<TColor>(0xFF000005);

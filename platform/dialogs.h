@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -79,15 +80,9 @@ string ButtonCaption(TMsgDlgBtn b);
 // The caption of a dialog kind ("Warning", "Error", ...) in the user's language.
 string DialogTypeCaption(TMsgDlgType t);
 
-// The owner window of a dialog.  A window-system host gives it substance;
-// the headless and terminal hosts need only know that there is one.
-class TForm {
- public:
-  virtual ~TForm() = default;
-  string Caption;
-};
-
-using TNotifyEvent = std::function<void(void* sender)>;
+// The owner window of a dialog is a form (platform/forms.h).  A window-system
+// host centres the dialog on it; the headless and terminal hosts need only
+// know that there is one.
 
 struct DialogRequest {
   string caption;   // empty: the platform's caption for the kind

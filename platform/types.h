@@ -29,6 +29,8 @@ using Single = float;
 using Double = double;
 using LCID = std::uint32_t;
 using TColor = std::int32_t;
+// The colour value that means no colour.
+constexpr TColor clNone = 0x1FFFFFFF;
 // Days since 30 December 1899; the fraction is the time of day.
 using TDateTime = double;
 

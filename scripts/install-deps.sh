@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ clang cmake ninja-build pkg-config make ccache
   # libraries
-  libicu-dev libzip-dev
+  libicu-dev libzip-dev libpng-dev
   # the Cairo and Pango canvas, and the fonts its tests pin
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-noto-core
   # tests and benchmarks
