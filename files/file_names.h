@@ -7,17 +7,15 @@
 
 #include <string>
 
+#include "platform/sys_path.h"
 #include "platform/types.h"
 
 namespace cv {
 
 inline constexpr char16_t PathDelim = u'/';
 
-// The name as the system's byte path, and back.  A byte that is not part of
-// well-formed UTF-8 becomes U+DC80..U+DCFF and back again, so any name the
-// system lists can be named to it.
-std::string SysPath(std::u16string_view name);
-string FromSysPath(std::string_view path);
+// SysPath and FromSysPath (platform/sys_path.h) turn a name into the
+// system's byte path and back.
 
 // Folder part with its trailing delimiter ("" when there is none).
 string ExtractFilePath(std::u16string_view name);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -44,7 +45,8 @@ bool IsSafeZipMemberName(std::u16string_view name) {
 
 TZipArchiveReader::TZipArchiveReader(const string& file_name) : file_name_(file_name) {
   int code = 0;
-  za_ = zip_open(Utf16ToUtf8(file_name).c_str(), ZIP_RDONLY, &code);
+  // By the system's bytes, so an archive whose own name is not UTF-8 opens.
+  za_ = zip_open(SysPath(file_name).c_str(), ZIP_RDONLY, &code);
   if (!za_) throw EZipError(u"Cannot open zip archive \"" + file_name + u"\": " + ZipErrorText(code));
 }
 
@@ -140,7 +142,7 @@ TZipMemberRead TZipArchiveReader::ReadMemberInBlocks(Integer n, std::size_t max_
 
 TZipArchiveWriter::TZipArchiveWriter(const string& file_name) : file_name_(file_name) {
   int code = 0;
-  za_ = zip_open(Utf16ToUtf8(file_name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  za_ = zip_open(SysPath(file_name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!za_) throw EZipError(u"Cannot create zip archive \"" + file_name + u"\": " + ZipErrorText(code));
 }
 

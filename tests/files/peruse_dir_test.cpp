@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/file_names.h"
+#include "lists/zip/zip_archive.h"
 #include "platform/utf.h"
 #include "tests/faulty_file_system.h"
 #include "tests/test_support.h"
@@ -172,6 +173,36 @@ TEST_F(Walker, ZipMembersAgreeWithZipinfoAndBadArchivesHideNothing) {
   as_files.HandleAllFilesIn(Utf8ToUtf16(dir_), &zips);
   EXPECT_EQ(zips.Count(), 4);
   EXPECT_EQ(zips.GetAMySearchRec(0).Number_Within_Zip, 0);
+}
+
+// An archive whose own name is not UTF-8 is opened by its bytes: its
+// members are listed under the escaped name and read through it.
+TEST_F(Walker, ArchivesWhoseNamesAreNotUtf8AreOpened) {
+  if (Shell("command -v python3").empty()) GTEST_SKIP() << "python3 missing";
+  const char* const names[] = {"\xFF.zip", "caf\xC3\xA9\xE2\x82.zip"};
+  for (const char* n : names)
+    Shell("python3 -c 'import os, sys, zipfile\n"
+          "with open(os.fsencode(sys.argv[1]), \"wb\") as f, zipfile.ZipFile(f, \"w\") as z:\n"
+          "    z.writestr(\"in.txt\", \"alpha beta\")' '" +
+          dir_ + "/" + n + "'");
+  TPeruseDir w(u"*.txt", u"", u"*.txt", u"", u"", false, true, false, false, false);
+  int problems = 0;
+  w.OnZipProblem = [&](void*) { ++problems; };
+  TMySearchRecList list;
+  w.HandleAllFilesIn(Utf8ToUtf16(dir_), &list);
+  EXPECT_EQ(problems, 0);
+  EXPECT_EQ(w.ZipsExamined(), 2);
+  EXPECT_EQ(list.Count(), 2);
+  std::set<string> listed;
+  for (Integer i = 0; i < list.Count(); ++i) listed.insert(list.GetAMySearchRec(i).ShortName);
+  for (const char* n : names) {
+    const string archive = FromSysPath(dir_ + "/" + n);
+    EXPECT_EQ(listed.count(archive + u"/in.txt"), 1u) << n;
+    const TZipArchiveReader zip(archive);
+    std::string bytes;
+    ASSERT_TRUE(zip.ReadMember(zip.IndexOfName(u"in.txt"), 1 << 10, bytes)) << n;
+    EXPECT_EQ(bytes, "alpha beta");
+  }
 }
 
 TEST_F(Walker, LargeFilesAndStopping) {
