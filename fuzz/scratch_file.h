@@ -1,8 +1,10 @@
 // A scratch file for harnesses whose reader opens files by name: it lives in
-// a private folder made with mkdtemp on first use, and the file and the
-// folder are removed when the harness exits.
+// a private folder made with mkdtemp on first use, and the folder with
+// everything in it (backups and replacements a writer left beside the file
+// too) is removed when the harness exits.
 #pragma once
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,7 +22,12 @@ inline const std::string& ScratchFile(const char* name) {
     folder = pattern;
     file = folder + "/" + name;
     std::atexit([] {
-      ::unlink(file.c_str());
+      if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+          if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && (e->d_name[1] != '.' || e->d_name[2] != '\0')))
+            ::unlink((folder + "/" + e->d_name).c_str());
+        ::closedir(d);
+      }
       ::rmdir(folder.c_str());
     });
   }

@@ -12,6 +12,15 @@
 # copied into a private corpus folder, never written to; crashes and the
 # corpus of each run stay in $CV_FUZZ_OUT (default build/fuzz/runs).
 #
+# Each harness's seed folders are listed beside it (bin/<harness>.seeds,
+# from the SEEDS of fuzz/CMakeLists.txt).  CV_FUZZ_BIN names another build.
+#
+# scripts/test.sh runs every harness this way for CV_FUZZ_SECONDS (default
+# 5) after the test suite: the fuzz build takes about 280 s of processor
+# time (some 2.5 minutes on two cores), the runs 5 s a harness.  Longer
+# runs, at low priority:
+#   nice -n 19 scripts/run_fuzzers.sh 120 fuzz_text_files fuzz_ini_file
+#
 # Build first:
 #   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCV_FUZZ=ON -DCV_TESTS=OFF
 #   cmake --build build/fuzz --target fuzz/all
@@ -24,25 +33,15 @@ bin=${CV_FUZZ_BIN:-build/fuzz/bin}
 out=${CV_FUZZ_OUT:-build/fuzz/runs}
 mkdir -p "$out"
 
-# The seed folders of each harness.
+# The seed folders of each harness, as fuzz/CMakeLists.txt names them
+# (bin/<harness>.seeds, one folder a line).
 seeds_of() {
-  case "$1" in
-    fuzz_results_reader) echo fuzz/results_seeds ;;
-    fuzz_stored_lists) echo fuzz/stored_seeds/lists ;;
-    fuzz_stored_records) echo fuzz/stored_seeds/records ;;
-    fuzz_string_catalogue) echo fuzz/stored_seeds/catalogue ;;
-    fuzz_lemmatiser_list_reader) echo fuzz/lemmatiser_seeds ;;
-    fuzz_search_items) echo fuzz/search_seeds/items ;;
-    fuzz_search_word_parser) echo fuzz/search_seeds/parser ;;
-    fuzz_progress_format) echo fuzz/progress_seeds ;;
-    fuzz_zip_members) echo fuzz/zip_seeds ;;
-    fuzz_docx_text) echo fuzz/docx_seeds ;;
-  esac
+  [ -f "$bin/$1.seeds" ] && grep -v '^$' "$bin/$1.seeds"
 }
 
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  for f in "$bin"/fuzz_*; do [ -x "$f" ] && harnesses+=("$(basename "$f")"); done
+  for f in "$bin"/fuzz_*; do [ -x "$f" ] && [ "${f%.seeds}" = "$f" ] && harnesses+=("$(basename "$f")"); done
 fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -56,10 +55,9 @@ for h in "${harnesses[@]}"; do
   corpus="$out/$tag/corpus"
   rm -rf "$out/$tag"
   mkdir -p "$corpus" "$out/$tag/artifacts"
-  seeds=$(seeds_of "$name")
-  if [ -n "$seeds" ] && [ -d "$seeds" ]; then
-    find "$seeds" -maxdepth 1 -type f ! -name '*.py' ! -name '*.sh' -exec cp {} "$corpus/" \;
-  fi
+  for seeds in $(seeds_of "$name"); do
+    [ -d "$seeds" ] && find "$seeds" -maxdepth 1 -type f ! -name '*.py' ! -name '*.sh' -exec cp {} "$corpus/" \;
+  done
   start=$(ls "$corpus" | wc -l)
   CV_OLD_RECORD_READER=$reader "$bin/$name" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$out/$tag/artifacts/" "$corpus" >"$out/$tag/log" 2>&1
