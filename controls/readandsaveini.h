@@ -69,14 +69,13 @@ inline void SaveIni(TComponent* form, const char16_t* iniName) { SaveIni(form, s
 void ReadIniFrom(TMyMemIniFile& ini, TComponent* form);
 void SaveIniTo(TMyMemIniFile& ini, TComponent* form);
 
-// The program root: the mount point of the volume that holds the program's
-// file, with a trailing delimiter ("/" for the root volume).
-string ProgramRoot();
-
 // Writing: a path that begins with `root` (compared case-sensitively, as the
 // file system names paths) has that prefix replaced by the drive token; an
-// empty path or one elsewhere is kept.  The one-argument forms use
-// ProgramRoot().
+// empty path or one elsewhere is kept.  The one-argument form takes the
+// program root (ProgramRoot, controls/user_and_system_utils.h) and applies
+// the token only to a path on the program's own volume: with the program on
+// the root volume, "/" begins every path, but a path on another volume
+// mounted below it is not on the program's disk.
 string AppliedDriveToken(std::u16string_view path, std::u16string_view root);
 string AppliedDriveToken(std::u16string_view path);
 
