@@ -1,6 +1,7 @@
 #include "messages/help_file_includes.h"
 
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -16,7 +17,7 @@ constexpr std::size_t kMaxMapBytes = 16u << 20;
 string NameFromNumber(Integer number, const string& mapfile, bool* ok) {
   if (ok) *ok = false;
   std::string bytes;
-  if (FileSystem().ReadWholeFile(Utf16ToUtf8(mapfile), bytes, kMaxMapBytes) != 0) return string();
+  if (FileSystem().ReadWholeFile(SysPath(mapfile), bytes, kMaxMapBytes) != 0) return string();
   if (ok) *ok = true;
   const string text = IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : Latin1ToUtf16(bytes);
   std::size_t start = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/classes.h"
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -166,7 +167,7 @@ TFileStream::TFileStream(const string& file_name, Word mode) : file_name_(file_n
     }
   }
   const bool creating = (flags & ofCreate) != 0;
-  int err = fs_->Open(Utf16ToUtf8(file_name), flags, 0666, fd_);
+  int err = fs_->Open(SysPath(file_name), flags, 0666, fd_);
   TFileStat st;
   if (err == 0 && fs_->FileStatus(fd_, st) == 0 && st.IsFolder()) {
     fs_->Close(fd_);
@@ -294,7 +295,7 @@ void TFileStream::SetSize(Int64 new_size) {
 // ---------------------------------------------------------------------------
 
 void SaveFileAtomically(const string& file_name, const std::function<void(TStream&)>& writer) {
-  TReplacement r(Utf16ToUtf8(file_name));
+  TReplacement r(SysPath(file_name));
   if (r.Error() != 0)
     throw EFCreateError(u"Cannot create file \"" + file_name + u"\". " + ErrnoText(r.Error()));
   {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "test_support.h"
 
@@ -136,6 +137,30 @@ TEST(TFileStreamTest, OpenModesAndShortTransfers) {
   char buf[8];
   EXPECT_THROW(f.ReadBuffer(buf, 4), EReadError);
   EXPECT_EQ(f.Write("z", 1), 0);  // read-only: nothing written
+}
+
+// Names that are not UTF-8 reach the system as their own bytes: a file
+// made, replaced and read through such a name is the one the system lists
+// under it, and no other file appears.
+TEST(TFileStreamTest, NamesThatAreNotUtf8AreTheSystemsBytes) {
+  ScratchDir dir;
+  for (const char* raw : {"\xFF.txt", "caf\xC3\xA9\xE2\x82.txt", "\x80"}) {
+    const string name = FromSysPath(dir.Path(raw));
+    {
+      TFileStream f(name, fmCreate);
+      f.WriteBuffer("abc", 3);
+    }
+    EXPECT_EQ(ReadFile(dir.Path(raw)), "abc") << raw;
+    TStringList l;
+    l.Add(u"first");
+    l.Add(u"second");
+    l.SaveToFile(name, TTextEncoding::teUTF8NoBOM);  // a safe replacement
+    EXPECT_EQ(ReadFile(dir.Path(raw)), "first\r\nsecond\r\n") << raw;
+    TStringList back;
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.Count(), 2) << raw;
+  }
+  EXPECT_EQ(Shell("ls -A " + dir.path() + " | wc -l"), "3\n");
 }
 
 TEST(SaveFileAtomicallyTest, FailedWriterKeepsTheOldFile) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -67,6 +68,19 @@ TEST_F(HelpMap, MissingFileIsAnErrorNotAName) {
   bool ok = true;
   EXPECT_EQ(NameFromNumber(1, u"/nonexistent/cv/help.map", &ok), u"");
   EXPECT_FALSE(ok);
+}
+
+// A map whose own name is not UTF-8 is read by its bytes.
+TEST_F(HelpMap, MapsWhoseNamesAreNotUtf8AreRead) {
+  const std::string odd = path_ + "\xFF\xC3.map";
+  FILE* f = std::fopen(odd.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("Odd_topic = 77\n", f);
+  std::fclose(f);
+  bool ok = false;
+  EXPECT_EQ(NameFromNumber(77, FromSysPath(odd), &ok), u"Odd_topic");
+  EXPECT_TRUE(ok);
+  std::remove(odd.c_str());
 }
 
 TEST_F(HelpMap, HugeNumbersNeverWrap) {
