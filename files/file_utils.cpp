@@ -352,6 +352,10 @@ bool ConvertATextFileAnsiToUTF16(const string& name, LCID locale) {
   if (TextFileInUnicode(name)) return true;
   std::string bytes;
   if (!ReadWholeFile(name, bytes)) return false;
+  // A UTF-16 mark too short for the content test (an empty or one-byte text
+  // after it) is UTF-16 all the same: taken as 8-bit it would come back as
+  // the text "\u00FF\u00FE", growing at each conversion.
+  if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) return true;
   string text;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
     text = Utf8ToUtf16(std::string_view(bytes).substr(3));

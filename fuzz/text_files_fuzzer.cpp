@@ -5,12 +5,14 @@
 // and on the bytes (in memory), and the rewrite of an 8-bit file as UTF-16.
 // Promises checked: no line holds a line break; UTF-16 text written back in
 // the encoding it was found in reads back the same; the streamed content
-// tests agree with the in-memory ones; a file rewritten as UTF-16 is UTF-16.
+// tests agree with the in-memory ones; a file rewritten as UTF-16 is UTF-16
+// and a second rewrite leaves it as it is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "files/file_ops.h"
 #include "files/file_utils.h"
 #include "fuzz/scratch_file.h"
 #include "platform/classes.h"
@@ -84,7 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(cv::FileContentsType(name, true) == (n < 4 ? 0 : cv::FileBufferType(bytes.data(), n, true)));
 
   if (pick & 0x80) {
-    if (cv::ConvertATextFileAnsiToUTF16(name, (pick & 0x40) ? 0x0419 : 0x0409)) Check(cv::TextFileInUnicode(name));
+    // Once converted the file is UTF-16, and converting again changes nothing.
+    const cv::LCID locale = (pick & 0x40) ? 0x0419 : 0x0409;
+    if (cv::ConvertATextFileAnsiToUTF16(name, locale)) {
+      std::string once;
+      Check(cv::ReadWholeFile(name, once));
+      Check(once.substr(0, 2) == "\xFF\xFE" || once.substr(0, 2) == "\xFE\xFF" || cv::TextFileInUnicode(name));
+      Check(cv::ConvertATextFileAnsiToUTF16(name, locale));
+      std::string twice;
+      Check(cv::ReadWholeFile(name, twice) && twice == once);
+    }
   }
   return 0;
 }

@@ -291,6 +291,23 @@ TEST_F(FileUtils, TextFiles) {
   EXPECT_TRUE(ConvertATextFileAnsiToUTF16(Name("ru.txt"), 0x0419));
   EXPECT_EQ(Get("ru.txt"), std::string("\xFF\xFE\x1F\x04\x40\x04\x38\x04", 8));
   EXPECT_FALSE(ConvertATextFileAnsiToUTF16(Name("missing"), 0x0419));
+  // Converting again changes nothing, also for the short files whose mark
+  // the content test cannot see: an empty text, one byte after a mark.
+  Put("empty.txt", "");
+  Put("odd.txt", std::string("\xFF\xFE" "a", 3));
+  Put("be.txt", "\xFE\xFF");
+  const struct {
+    const char* name;
+    std::string after;
+  } again[] = {{"empty.txt", "\xFF\xFE"},
+               {"odd.txt", std::string("\xFF\xFE" "a", 3)},
+               {"be.txt", "\xFE\xFF"},
+               {"ru.txt", std::string("\xFF\xFE\x1F\x04\x40\x04\x38\x04", 8)}};
+  for (const auto& c : again)
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_TRUE(ConvertATextFileAnsiToUTF16(Name(c.name), 0x0409)) << c.name;
+      EXPECT_EQ(Get(c.name), c.after) << c.name << " round " << round;
+    }
 
   Put("ins.txt", "\xEF\xBB\xBF" "abc");
   EXPECT_TRUE(InsertIntoFileA(Name("ins.txt"), u"ü", true, 2));
