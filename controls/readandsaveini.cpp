@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/file_folder_open_dlg.h"
 #include "controls/user_and_system_utils.h"
 #include "files/file_names.h"
 #include "files/file_utils.h"
@@ -355,6 +356,15 @@ void Edit(TWalk& w, const string& section, TCustomEdit& edit) {
   edit.SetText(s);
 }
 
+// An edit with a button is an edit of the VCL's kind: its text as it is.
+void ButtonEdit(TWalk& w, const string& section, TEditBtn& edit) {
+  if (w.writing) {
+    w.ini.WriteString(section, kKeyText, edit.Text());
+  } else {
+    edit.SetText(w.ini.ReadString(section, kKeyText, u""));
+  }
+}
+
 // The handler of one component.  False when the component is of none of the
 // kinds (it is then walked in its turn).
 bool HandleComponent(TWalk& w, TComponent* c) {
@@ -391,6 +401,8 @@ bool HandleComponent(TWalk& w, TComponent* c) {
     } else {
       handler = [&w, edit](const string& s) { Edit(w, s, *edit); };
     }
+  } else if (auto* button_edit = dynamic_cast<TEditBtn*>(c)) {
+    handler = [&w, button_edit](const string& s) { ButtonEdit(w, s, *button_edit); };
   } else {
     return false;
   }

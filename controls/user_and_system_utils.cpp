@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "controls/drive_utils.h"
 #include "core/my_types_mini.h"
 #include "files/file_names.h"
 #include "files/file_ops.h"
@@ -133,7 +134,7 @@ bool RunningFromUSBStick() {
   // A program on a network volume is not on a stick here, whatever disk the
   // server keeps it on.
   if (IsRemoteVolume(volume)) return false;
-  return IsUSBVolume(volume);
+  return GetBusType(RootOfVolume(volume)) == BusTypeUsb;
 }
 
 string FilenameForSettingsFolderInfo() {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "controls/file_folder_open_dlg.h"
 #include "controls/user_and_system_utils.h"
 #include "files/file_names.h"
 #include "files/file_ops.h"
@@ -132,6 +133,7 @@ struct TestForm {
     plain_frame = Make<TFrame>(u"Frame2");
     frame_check = new TCheckBox(plain_frame);
     frame_check->SetName(u"FrameCheck");
+    chooser = Make<TMyOpenFolderDialog>(u"Chooser");
     nameless = new TEdit(form.get());
     nameless->SetParent(form.get());
   }
@@ -174,6 +176,7 @@ struct TestForm {
     frame_edit->SetText(u"in frame");
     frame_check->SetChecked(true);
     nameless->SetText(u"no name");
+    chooser->SetText(dir + u"/chosen");
   }
 
   std::unique_ptr<TWinControl> form;
@@ -200,6 +203,7 @@ struct TestForm {
   TEdit* frame_edit;
   TFrame* plain_frame;
   TCheckBox* frame_check;
+  TMyOpenFolderDialog* chooser;
   TEdit* nameless;
 };
 
@@ -252,7 +256,8 @@ TEST_F(FormState, EveryKindRoundTripsThroughAFileConfigParserReads) {
       "CheckList1|[c1]|n\n"
       "CheckList1|i|-1\n"
       "FrameEdit|text|in frame\n"
-      "FrameCheck|checked|YES\n";
+      "FrameCheck|checked|YES\n"
+      "Chooser|text|" + U8(dir) + "/chosen\n";
   const std::string view = ConfigParserView(ini);
   const std::size_t marker = view.find("form:MainForm|");
   ASSERT_NE(marker, std::string::npos) << view;
@@ -306,6 +311,7 @@ TEST_F(FormState, EveryKindRoundTripsThroughAFileConfigParserReads) {
   EXPECT_EQ(g.checklist->Items().Objects(1), nullptr);  // the marker is no item object
   EXPECT_EQ(g.frame_edit->Text(), u"in frame");
   EXPECT_TRUE(g.frame_check->Checked());
+  EXPECT_EQ(g.chooser->Text(), dir + u"/chosen");
   EXPECT_EQ(g.nameless->Text(), u"kept");
 }
 

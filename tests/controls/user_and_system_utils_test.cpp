@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/drive_utils.h"
 #include "files/file_names.h"
 #include "files/wingenok_paths.h"
 #include "platform/sysutils.h"
@@ -159,6 +160,43 @@ TEST_F(SettingsFolders, IniFolderFromThePointerFile) {
   // A pointer file of more than 64 KB is no pointer file.
   testing_support::WriteFile(pointer, "[Settings]\nfolder=/big\n" + std::string(70000, ';'));
   EXPECT_EQ(Get_Ini_Folder(), u"");
+}
+
+// A made-up machine (mount table, sysfs, dev) on which the program's real
+// volume is a disk on the bus at `device_path`.
+void MakeMachine(const std::string& root, const std::string& mount_point, const std::string& device_path) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root + "/proc/self");
+  testing_support::WriteFile(root + "/proc/self/mountinfo",
+                             "21 1 8:1 / " + mount_point + " rw,relatime shared:1 - vfat /dev/sdb1 rw\n");
+  fs::create_directories(root + "/sys/devices/" + device_path + "/sdb1");
+  fs::create_directories(root + "/sys/class/block");
+  fs::create_symlink("../../devices/" + device_path + "/sdb1", root + "/sys/class/block/sdb1");
+  fs::create_directories(root + "/dev");
+  testing_support::WriteFile(root + "/dev/sdb1", "");
+}
+
+TEST_F(SettingsFolders, OnAUsbStickThePointerFileIsInTheProgramFolder) {
+  std::string mount_point = Utf16ToUtf8(ExcludeTrailingPathDelimiter(ProgramRoot()));
+  struct Case {
+    const char* device_path;
+    bool usb;
+  } cases[] = {
+      {"pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb", true},
+      {"pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sdb", false},
+  };
+  std::filesystem::create_directories(scratch_.Path("prog"));
+  testing_support::WriteFile(scratch_.Path("prog/settings_folder.txt"), "[Settings]\nfolder=self\n");
+  for (const Case& c : cases) {
+    ScratchDir machine("cv_machine_");
+    MakeMachine(machine.path(), mount_point, c.device_path);
+    SetDriveInfoRoot(machine.path());
+    EXPECT_EQ(RunningFromUSBStick(), c.usb) << c.device_path;
+    EXPECT_EQ(Utf16ToUtf8(FilenameForSettingsFolderInfo()),
+              c.usb ? scratch_.Path("prog/settings_folder.txt") : scratch_.Path("Documents/cvane7/settings_folder.txt"));
+    EXPECT_EQ(Utf16ToUtf8(Get_Ini_Folder()), c.usb ? scratch_.Path("prog/") : "");
+    SetDriveInfoRoot("");
+  }
 }
 
 TEST_F(SettingsFolders, ProgramFolderAndRoot) {
