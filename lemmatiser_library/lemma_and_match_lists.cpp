@@ -11,6 +11,7 @@
 #include "lemmatiser_library/list_file_text.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "text/code_pages.h"
 #include "text/unicode_strings.h"
@@ -174,7 +175,7 @@ bool TReadFileTree::LoadFromFile(TAnnounceNumberAndMessageProc aSetNLinesProc,
                                  TShowSomeProgressProc aProgressProc, LCID anLCID,
                                  TCaseSensitivity ACaseSensitivity, const string& Filename) {
   TFileStat st;
-  if (Filename.empty() || FileSystem().Status(Utf16ToUtf8(Filename), st) != 0 || st.IsFolder()) return false;
+  if (Filename.empty() || FileSystem().Status(SysPath(Filename), st) != 0 || st.IsFolder()) return false;
   fLCID = anLCID;
   fCodepage = static_cast<Integer>(CodePageOfLCIDOrACP(anLCID));
   case_sensitivity = ACaseSensitivity;

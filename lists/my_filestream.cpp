@@ -15,6 +15,7 @@
 #include "platform/coding.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "text/bare_assemb.h"
 
@@ -56,7 +57,7 @@ Integer TMyCheckSumFileStream::GetChecksum() {
 
 Integer CheckSumOfAFile(const string& file_name) {
   TFileStat st;
-  if (FileSystem().Status(Utf16ToUtf8(file_name), st) != 0 || !st.IsRegular()) return 0;
+  if (FileSystem().Status(SysPath(file_name), st) != 0 || !st.IsRegular()) return 0;
   TMyCheckSumFileStream f(file_name, fmOpenRead | fmShareDenyNone);
   return f.GetChecksum();
 }
@@ -207,7 +208,7 @@ string ContentsOfFileWithinZipFile(const string& zipname, Integer n) {
 }
 
 string ZipTempFolder(const string& base) {
-  std::string root = Utf16ToUtf8(base);
+  std::string root = SysPath(base);
   if (root.empty()) {
     const char* t = std::getenv("TMPDIR");
     root = (t && *t) ? t : "/tmp";
@@ -219,14 +220,14 @@ string ZipTempFolder(const string& base) {
   TFileStat st;
   if (fs.Status(folder, st, false) != 0 || !st.IsFolder() || st.owner != ::getuid() || (st.mode & 077) != 0)
     return string();
-  return Utf8ToUtf16(folder);
+  return FromSysPath(folder);
 }
 
 string OpenedAZipFileToTempDir(const string& zipname, Integer n, const string& base) {
   const string folder = ZipTempFolder(base);
   if (folder.empty()) return string();
   const string path = folder + u"/tempzip.txt";
-  const std::string path8 = Utf16ToUtf8(path);
+  const std::string path8 = SysPath(path);
   // The old file goes first, so a failure below never leaves stale text to
   // be taken for this member's.
   TFileSystem& fs = FileSystem();

@@ -2,6 +2,7 @@
 #include "lists/zip_utils.h"
 
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -43,7 +44,7 @@ std::size_t SplitPoint(std::u16string_view name, std::u16string_view marker) {
 
 bool FileExists(std::u16string_view name) {
   TFileStat st;
-  return !name.empty() && FileSystem().Status(Utf16ToUtf8(name), st) == 0 && st.IsRegular();
+  return !name.empty() && FileSystem().Status(SysPath(name), st) == 0 && st.IsRegular();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "files/wingenok_paths.h"
 #include "messages/message_texts.h"
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -21,12 +22,12 @@ namespace {
 
 bool IsFolder(const string& path) {
   TFileStat st;
-  return !path.empty() && FileSystem().Status(Utf16ToUtf8(path), st) == 0 && st.IsFolder();
+  return !path.empty() && FileSystem().Status(SysPath(path), st) == 0 && st.IsFolder();
 }
 
 bool Exists(const string& path) {
   TFileStat st;
-  return FileSystem().Status(Utf16ToUtf8(path), st) == 0;
+  return FileSystem().Status(SysPath(path), st) == 0;
 }
 
 void RememberMessage(const string& msg, TDateTime when) {
@@ -35,7 +36,7 @@ void RememberMessage(const string& msg, TDateTime when) {
   if (path.empty()) return;
   // Written whole beside the old one and renamed into place; a failure is
   // only logged: the user's answer to the dialog stands.
-  const int err = FileSystem().ReplaceFileContents(Utf16ToUtf8(path), Utf16ToUtf8(DateToStr(when)) + "\r\n");
+  const int err = FileSystem().ReplaceFileContents(SysPath(path), Utf16ToUtf8(DateToStr(when)) + "\r\n");
   if (err != 0) AddToLogFile(u"could not write " + path + u": " + Utf8ToUtf16(std::strerror(err)));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/coding.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "services/my_kpsmall.h"
 #include "stored/wdef.h"
@@ -90,12 +91,12 @@ bool TSectionStartsList::SaveToFile(const string& file_name) const {
   TCheckSignature sig{};
   if (!DiskSignatureISOKForToolAndList(sig, current_tool_var, lt_sections_list, stream, writing)) return false;
   if (!SaveToStream(stream)) return false;
-  return FileSystem().ReplaceFileContents(Utf16ToUtf8(file_name), stream.Bytes()) == 0;
+  return FileSystem().ReplaceFileContents(SysPath(file_name), stream.Bytes()) == 0;
 }
 
 bool TSectionStartsList::ReadFromFile(const string& file_name) {
   std::string bytes;
-  if (FileSystem().ReadWholeFile(Utf16ToUtf8(file_name), bytes, kMaxSectionFileBytes) != 0) return false;
+  if (FileSystem().ReadWholeFile(SysPath(file_name), bytes, kMaxSectionFileBytes) != 0) return false;
   TBytesStream stream(bytes);
   TCheckSignature sig{};
   if (!DiskSignatureISOKForToolAndList(sig, current_tool_var, lt_sections_list, stream, reading)) return false;

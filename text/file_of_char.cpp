@@ -5,6 +5,7 @@
 #include "platform/classes.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 #include "text/code_pages.h"
@@ -40,7 +41,7 @@ std::string LittleEndianBytes(std::u16string_view text) {
 void AddToFileOfChar(const string& file_name, const string& text) {
   if (file_name.empty()) return;
   TFileHandle h;
-  if (const int err = h.Open(Utf16ToUtf8(file_name), ofReadWrite | ofCreate, 0644))
+  if (const int err = h.Open(SysPath(file_name), ofReadWrite | ofCreate, 0644))
     RaiseOSError(file_name, "cannot open", err);
   TFileStat st;
   if (const int err = h.fs().FileStatus(h.get(), st)) RaiseOSError(file_name, "cannot read the size of", err);
@@ -63,7 +64,7 @@ void UnicodeAppendToTextFile(const string& file_name, const TStringList& lines) 
 
 void AnsiAppendToTextFile(const string& file_name, const TStringList& lines) {
   TFileHandle h;
-  if (const int err = h.Open(Utf16ToUtf8(file_name), ofWrite | ofAppend)) RaiseOSError(file_name, "cannot open", err);
+  if (const int err = h.Open(SysPath(file_name), ofWrite | ofAppend)) RaiseOSError(file_name, "cannot open", err);
   std::string bytes;
   for (Integer i = 0; i < lines.Count(); ++i) {
     bytes += WideToMultiByte(GetACP(), lines[i]);

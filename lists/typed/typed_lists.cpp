@@ -6,6 +6,7 @@
 #include "platform/coding.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
@@ -85,7 +86,7 @@ string TSimpleSearchlist::AsText(std::u16string_view separator) const {
 bool TSimpleSearchlist::LoadFromFile(const string& f, bool require_equals_sign) {
   Clear();
   TFileStat st;
-  if (FileSystem().Status(Utf16ToUtf8(f), st) != 0 || !st.IsRegular()) return false;
+  if (FileSystem().Status(SysPath(f), st) != 0 || !st.IsRegular()) return false;
   TStringList lines;
   lines.LoadFromFile(f);
   LoadFromAStringlist(lines, require_equals_sign);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstdio>
 #include <vector>
 
 #include "lemmatiser_library/list_file_text.h"
 #include "platform/nls.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -263,6 +265,17 @@ TEST(LemmaList, ProgressLineCountsAndCancel) {
   ASSERT_TRUE(list.LoadFromFile(nullptr, cancel_at_256, kEnglish, cs_anyhow, Utf8ToUtf16(path)));
   EXPECT_EQ(list.lines, 257);
   EXPECT_EQ(list.lemma_pair_entries, 257);
+
+  // A file whose name is not UTF-8 is read by its bytes.
+  const std::string odd = testing::TempDir() + "lemma_\xFF.txt";
+  {
+    TFileStream out(FromSysPath(odd), fmCreate);
+    out.WriteBuffer("GO -> WENT\r\n", 12);
+  }
+  TLemmaList odd_list(cs_anyhow);
+  ASSERT_TRUE(odd_list.LoadFromFile(nullptr, nullptr, kEnglish, cs_anyhow, FromSysPath(odd)));
+  EXPECT_EQ(odd_list.lemma_pair_entries, 1);
+  std::remove(odd.c_str());
 
   // A missing file leaves the list as it was.
   EXPECT_FALSE(list.LoadFromFile(nullptr, nullptr, kEnglish, cs_anyhow, u"/nonexistent/list.txt"));

@@ -12,6 +12,7 @@
 #include "lists/zip/zip_archive.h"
 #include "lists/zip_utils.h"
 #include "platform/coding.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "test_support.h"
 
@@ -126,6 +127,8 @@ TEST(ChecksumTest, AgreesWithOdOnFilesOfEverySize) {
   WriteFile(dir.Path("six"), Unhex("01 02 03 04 05 06"));
   EXPECT_EQ(CheckSumOfAFile(dir.UPath("six")), 0x04030201);
   EXPECT_EQ(CheckSumOfAFile(dir.UPath("missing")), 0);
+  WriteFile(dir.Path("six\xFF"), Unhex("01 02 03 04 05 06"));  // a name that is not UTF-8
+  EXPECT_EQ(CheckSumOfAFile(FromSysPath(dir.Path("six\xFF"))), 0x04030201);
   TMyCheckSumFileStream f(dir.UPath("six"), fmOpenRead);
   f.SetPosition(1);
   EXPECT_THROW(f.GetChecksum(), EReadError);
@@ -258,6 +261,11 @@ TEST_F(ZipMembersTest, TempFileIsFreshPrivateAndNeverFollowsLinks) {
   ASSERT_FALSE(path.empty());
   const std::string folder = dir_.Path("tmp/cvane7-" + std::to_string(::getuid()));
   EXPECT_EQ(Utf16ToUtf8(path), folder + "/tempzip.txt");
+  // Under a base folder whose name is not UTF-8 too.
+  std::filesystem::create_directory(dir_.Path("tmp\xFF"));
+  const string odd = OpenedAZipFileToTempDir(zip, one, FromSysPath(dir_.Path("tmp\xFF")));
+  EXPECT_EQ(SysPath(odd), dir_.Path("tmp\xFF/cvane7-" + std::to_string(::getuid())) + "/tempzip.txt");
+  EXPECT_EQ(ReadFile(SysPath(odd)), ReadFile(folder + "/tempzip.txt"));
   struct stat st;
   ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);

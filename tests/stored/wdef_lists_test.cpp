@@ -11,6 +11,7 @@
 
 #include "lists/useful_classes_base.h"
 #include "platform/coding.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "stored/wdef.h"
 #include "tests/test_support.h"
@@ -130,6 +131,14 @@ TEST(SectionStarts, FilesCarryTheResultsHeader) {
   ASSERT_TRUE(back.ReadFromFile(path));
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(back.GetASection(1).w, u"two\u00e9");
+
+  // A name that is not UTF-8 is the system's own bytes.
+  const std::string odd = (dir / "\xFF\xC3.sec").string();
+  ASSERT_TRUE(list.SaveToFile(FromSysPath(odd)));
+  EXPECT_TRUE(std::filesystem::exists(odd));
+  TSectionStartsList odd_back;
+  ASSERT_TRUE(odd_back.ReadFromFile(FromSysPath(odd)));
+  EXPECT_EQ(odd_back.Count(), 2);
 
   // Another list type's header is refused before any section is read.
   std::string other = bytes;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/classes.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "tests/faulty_file_system.h"
 #include "tests/test_support.h"
@@ -19,6 +20,19 @@ using testing_support::WriteFile;
 using testing_support::TFaultyFileSystem;
 
 // A write or close that fails is reported, never taken for success.
+// Names that are not UTF-8 are the system's own bytes.
+TEST(FileOfChar, NamesThatAreNotUtf8AreTheSystemsBytes) {
+  ScratchDir dir;
+  const std::string raw = dir.Path("\xFF\xC3.txt");
+  AddToFileOfChar(FromSysPath(raw), u"ab");
+  EXPECT_EQ(ReadFile(raw), std::string("\xFF\xFE" "a\0b\0", 6));
+  WriteFile(dir.Path("\x80.txt"), "");
+  TStringList lines;
+  lines.Add(u"x");
+  AnsiAppendToTextFile(FromSysPath(dir.Path("\x80.txt")), lines);
+  EXPECT_EQ(ReadFile(dir.Path("\x80.txt")), "x\r\n");
+}
+
 TEST(FileOfChar, FailuresRaise) {
   const struct {
     const char* call;

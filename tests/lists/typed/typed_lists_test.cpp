@@ -13,6 +13,8 @@
 #include "lists/typed/typed_lists_records.h"
 #include "lists/typed/typed_lists_strings.h"
 #include "platform/coding.h"
+#include "platform/sys_path.h"
+#include "tests/test_support.h"
 
 namespace cv {
 namespace {
@@ -406,6 +408,15 @@ TEST(StringLists, Sorts) {
   m.SortOnMeans();
   EXPECT_EQ(m.Strings(0), u"q");
   EXPECT_EQ(m.GetOne(1).extra, u"e");
+}
+
+// A search-word file whose name is not UTF-8 is read by its bytes.
+TEST(StringLists, SearchWordFilesWithNamesThatAreNotUtf8) {
+  testing_support::ScratchDir dir;
+  testing_support::WriteFile(dir.Path("\xFF.txt"), "cat, dog\n");
+  TSimpleSearchlist l;
+  EXPECT_TRUE(l.LoadFromFile(FromSysPath(dir.Path("\xFF.txt")), false));
+  EXPECT_EQ(l.Count(), 2);
 }
 
 TEST(FreeFunctions, ExchangeAndConversions) {
