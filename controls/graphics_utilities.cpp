@@ -168,6 +168,16 @@ TRect RectCentredOnPoint(TPoint p, Integer halfWidth, Integer halfHeight) {
   return TRect{p.X - dx, p.Y - dy, p.X + dx, p.Y + dy};
 }
 
+void DrawATriangle(TCanvas& canvas, TColor penColour, TPoint p, Integer h, Integer w, bool pointingDown) {
+  const Integer half = w / 2;
+  canvas.Pen.Color = penColour;
+  if (pointingDown) {
+    canvas.Polygon({TPoint{p.X - half, p.Y}, TPoint{p.X + half, p.Y}, TPoint{p.X, p.Y + h}});
+  } else {
+    canvas.Polygon({TPoint{p.X - half, p.Y + h}, TPoint{p.X + half, p.Y + h}, TPoint{p.X, p.Y}});
+  }
+}
+
 TRect ShrinkRect(const TRect& rect, Integer n) {
   return TRect{rect.Left + n, rect.Top + n, rect.Right - n, rect.Bottom - n};
 }

@@ -74,5 +74,11 @@ void CopyABitmapToARegionOfCanvas(const TRect& rect, const TBitmap& bitmap, TCan
 // Point i of an n-pointed crown around centre; odd points stand out by a
 // fifth.  An n of 0 or less gives the centre.
 TPoint CrownPos(Integer i, Integer n, Integer r, TPoint centre);
+// A triangle of height h and width w under (pointing down) or over p, its
+// flat side through p: down, the corners are (p.X - w div 2, p.Y),
+// (p.X + w div 2, p.Y) and (p.X, p.Y + h); up, (p.X - w div 2, p.Y + h),
+// (p.X + w div 2, p.Y + h) and (p.X, p.Y).  Filled with the canvas's brush,
+// outlined in penColour.
+void DrawATriangle(TCanvas& canvas, TColor penColour, TPoint p, Integer h, Integer w, bool pointingDown);
 
 }  // namespace cv
