@@ -2,10 +2,12 @@
 // 1024 x 768 screen): the timers of the main loop, the screen as the X
 // server has it, controls painted at their places through the Cairo canvas
 // (read back as the toolkit renders the view), invalidation, a control
-// destroyed before its view, the message dialog's answers and the key
-// table.  Without a display every test is skipped.
+// destroyed before its view, the message dialog's answers, the folder
+// chooser and the key table.  Without a display every test is skipped.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 #include "gtk_host/gtk_host.h"
 #include "platform/canvas_library.h"
+#include "platform/utf.h"
 
 namespace cv {
 namespace {
@@ -250,6 +253,89 @@ TEST(GtkDialogs, AnswersHelpTimeOutAndNeverShowAgain) {
   const DialogOutcome out = host.Show(req, [] {});
   EXPECT_TRUE(out.timed_out);
   EXPECT_EQ(out.modal_result, mrCancel);
+}
+
+// Answers the folder chooser from a timer: the toolkit's own chooser
+// dialog (a native chooser falls back to it without a portal) is taken to
+// `pick` and accepted with nothing selected in it, which chooses the folder
+// shown; or it is cancelled.
+struct FolderAnswer {
+  std::string pick;
+  bool accept = true;
+  bool answered = false;
+  bool moved = false;
+  std::string shown_folder;
+  static std::string CurrentFolder(GtkWidget* w) {
+    std::string out;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (GFile* f = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(w))) {
+      char* p = g_file_get_path(f);
+      out = p != nullptr ? p : "";
+      g_free(p);
+      g_object_unref(f);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return out;
+  }
+  // The chooser loads folders as it goes: each step waits until the folder
+  // it asked for is shown.
+  static gboolean Answer(gpointer data) {
+    auto* a = static_cast<FolderAnswer*>(data);
+    GListModel* tops = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(tops); ++i) {
+      auto* w = static_cast<GtkWidget*>(g_list_model_get_item(tops, i));
+      g_object_unref(w);
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      if (!GTK_IS_FILE_CHOOSER_DIALOG(w) || !gtk_widget_get_visible(w)) continue;
+      const std::string current = CurrentFolder(w);
+      if (current.empty()) return G_SOURCE_CONTINUE;
+      if (a->shown_folder.empty()) a->shown_folder = current;
+      if (a->accept && current != a->pick) {
+        if (!a->moved) {
+          GFile* f = g_file_new_for_path(a->pick.c_str());
+          gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(w), f, nullptr);
+          g_object_unref(f);
+          a->moved = true;
+        }
+        return G_SOURCE_CONTINUE;
+      }
+      gtk_dialog_response(GTK_DIALOG(w), a->accept ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+      a->answered = true;
+      return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+  }
+};
+
+TEST(GtkFolderChooser, GivesTheChosenFolderAndNothingWhenCancelled) {
+  NEED_DISPLAY();
+  char tmpl[] = "/tmp/gtkhostXXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  const std::string pick = root + "/chosen";
+  ASSERT_EQ(::mkdir(pick.c_str(), 0700), 0);
+
+  FolderAnswer yes;
+  yes.pick = pick;
+  guint source = g_timeout_add(50, &FolderAnswer::Answer, &yes);
+  string folder = Utf8ToUtf16(root);
+  EXPECT_TRUE(ChooseFolder(nullptr, u"Choose a folder", folder));
+  if (!yes.answered) g_source_remove(source);
+  EXPECT_EQ(yes.shown_folder, root);  // it opened where it was told
+  EXPECT_EQ(Utf16ToUtf8(folder), pick);
+
+  FolderAnswer no;
+  no.pick = pick;
+  no.accept = false;
+  source = g_timeout_add(50, &FolderAnswer::Answer, &no);
+  folder = u"/nonexistent-start";
+  EXPECT_FALSE(ChooseFolder(nullptr, u"Choose a folder", folder));
+  if (!no.answered) g_source_remove(source);
+  EXPECT_EQ(folder, u"/nonexistent-start");  // left as it was
+
+  ::rmdir(pick.c_str());
+  ::rmdir(root.c_str());
 }
 
 TEST(GtkKeys, VirtualKeysOfKeyValues) {

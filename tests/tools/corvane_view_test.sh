@@ -35,7 +35,7 @@ export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Full stacks: an allocation made through a module the toolkit unloads
 # again by exit is then still seen to come from the toolkit.
 export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export GSK_RENDERER=cairo GTK_A11Y=none NO_AT_BRIDGE=1
+export GSK_RENDERER=cairo GTK_A11Y=none NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 tmp=$(mktemp -d)
 pid=
 cleanup() {
