@@ -6,6 +6,7 @@
 
 #include "core/logging_utilities.h"
 #include "core/resource_strings.h"
+#include "platform/control_host.h"
 #include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/process.h"
@@ -18,7 +19,7 @@ const Byte UTF8_signature[3] = {0xEF, 0xBB, 0xBF};
 const string HexCharactersStr = u"0123456789ABCDEFabcdef";
 const string HexSignalStr = u"Xx$Hh";
 
-TRect Work_Area{0, 0, 1920, 1040};
+TRect Work_Area = DesktopWorkArea();
 TFormatSettings UserDefaultFormatSettings = FormatSettingsFromLCID(GetUserDefaultLCID());
 Cardinal DriveBits = 0;
 
@@ -172,6 +173,11 @@ const char16_t* StrLScanW(const char16_t* p, char16_t ch, std::size_t count) {
 void StrSwapByteOrder(char16_t* p) {
   if (p == nullptr) return;
   for (; *p != 0; ++p) *p = static_cast<char16_t>((*p >> 8) | (*p << 8));
+}
+
+TRect CurrentWorkArea() {
+  Work_Area = DesktopWorkArea();
+  return Work_Area;
 }
 
 }  // namespace cv

@@ -21,9 +21,13 @@ constexpr Single inch_to_cm = 2.54f;
 constexpr Single inch_to_mm = 25.4f;
 constexpr Single inch_to_mm100 = 2540.0f;
 
-// The desktop work area, fixed at start-up.  Without a desktop it is a
-// 1920 x 1040 area at the origin.
+// The desktop work area as the control host (platform/control_host.h) gave
+// it at start-up; without a desktop, the headless host's 1920 x 1040 area at
+// the origin.  CurrentWorkArea asks the host again (a program installs its
+// host after start-up, and the screen may change) and keeps the answer in
+// Work_Area.
 extern TRect Work_Area;
+TRect CurrentWorkArea();
 // The user's locale settings, made once at start-up.
 extern TFormatSettings UserDefaultFormatSettings;
 // The drive mask last read by the drive checks.

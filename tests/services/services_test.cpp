@@ -9,6 +9,7 @@
 #include "services/my_kpsmall.h"
 #include "services/registry_utils.h"
 #include "services/wingenok.h"
+#include "platform/control_host.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/utf.h"
@@ -248,6 +249,20 @@ TEST(Filters, DialogFileTypes) {
   EXPECT_EQ(Keywords_Filetypes.display_str, u"KeyWords files");
   EXPECT_EQ(CVConcgram_Filetypes.mask_str, u"*.base_index");
   EXPECT_EQ(All_FileTypes.mask_str, u"*.*");
+}
+
+TEST(WorkArea, ComesFromTheControlHost) {
+  // At start-up the built-in headless host answered.
+  EXPECT_EQ(Work_Area, BuiltInHeadlessHost().WorkArea());
+  THeadlessHost host;
+  host.SetWorkArea(TRect{-1280, 24, 0, 1024});
+  SetControlHost(&host);
+  EXPECT_EQ(CurrentWorkArea(), (TRect{-1280, 24, 0, 1024}));
+  EXPECT_EQ(Work_Area, (TRect{-1280, 24, 0, 1024}));
+  host.SetWorkArea(TRect{0, 0, 800, 600});  // the screen changed
+  EXPECT_EQ(CurrentWorkArea(), (TRect{0, 0, 800, 600}));
+  SetControlHost(nullptr);
+  EXPECT_EQ(CurrentWorkArea(), BuiltInHeadlessHost().WorkArea());
 }
 
 }  // namespace
