@@ -134,9 +134,11 @@ bool TryReadDate(std::u16string_view text, const TFormatSettings& fs, TDateTime&
   if (year < 0) {
     year = cur_year;
   } else if (year_width <= 2) {
-    const Integer century = cur_year - cur_year % 100;
-    year += century;
-    if (fs.TwoDigitYearCenturyWindow > 0 && year < cur_year - fs.TwoDigitYearCenturyWindow) year += 100;
+    // The hundred years that end `window` years from now, as Delphi reads
+    // two-digit years.
+    const Integer start = cur_year - fs.TwoDigitYearCenturyWindow;
+    year += start / 100 * 100;
+    if (fs.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
   }
   if (day < 1 || month < 1 || month > 12 || year < 1 || year > 9999) return false;
   return TryEncodeDate(static_cast<Word>(year), static_cast<Word>(month), static_cast<Word>(day), out);

@@ -730,7 +730,8 @@ TEST_F(FormState, DatesRoundTripInTheUsersFormat) {
   } cases[] = {
       {u"M/d/yyyy", u'/', 2024, 2, 29},  {u"dd.MM.yyyy", u'.', 1999, 12, 31},
       {u"yyyy-MM-dd", u'-', 1, 1, 1},    {u"d MMM yyyy", u' ', 2031, 7, 4},
-      {u"dd/MM/yy", u'/', 2030, 3, 9},   {u"dddd, MMMM d, yyyy", u'/', 1900, 1, 1},
+      {u"dd/MM/yy", u'/', 2030, 3, 9},   {u"dd/MM/yy", u'/', 1990, 6, 1},
+      {u"dddd, MMMM d, yyyy", u'/', 1900, 1, 1},
   };
   const string ini = scratch_.UPath("dates.ini");
   for (const Case& c : cases) {
