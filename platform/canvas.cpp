@@ -1,5 +1,7 @@
 #include "platform/canvas.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -41,6 +43,38 @@ bool IsPath(std::u16string_view s) {
          s.find(u'/') != std::u16string_view::npos;
 }
 
+// The largest i < n whose width(i) is within avail, or n when none is.  A
+// text's width grows with its length, so the cuts are searched by halves:
+// a few measurements instead of one per character.  A guess (when not 0)
+// and its neighbour are measured first, since the answer is usually there.
+template <class Width>
+std::size_t LongestFitting(std::size_t n, Integer avail, Width width, std::size_t guess = 0) {
+  std::size_t lo = 0, hi = n;  // the answer is in [lo, hi), or none
+  if (n == 0) return n;
+  if (guess > 0 && guess < n) {
+    if (width(guess) <= avail) {
+      lo = guess;
+      if (guess + 1 >= n || width(guess + 1) > avail) return guess;
+      hi = n;
+      lo = guess + 1;
+    } else {
+      hi = guess;
+      if (width(guess - 1) <= avail) return guess - 1;
+      hi = guess - 1;
+    }
+  }
+  if (lo == 0 && width(0) > avail) return n;
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (width(mid) <= avail) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 }  // namespace
 
 TCanvas::DrawTextPlacement TCanvas::PlaceDrawText(std::u16string_view s, const TRect& r, Cardinal format) {
@@ -56,29 +90,38 @@ TCanvas::DrawTextPlacement TCanvas::PlaceDrawText(std::u16string_view s, const T
       // goes before it.
       const std::size_t sep = s.find_last_of(u"\\/");
       const std::u16string_view tail = s.substr(sep);
-      for (std::size_t k = cuts.size(); k-- > 0;) {
-        if (cuts[k] > sep) continue;
+      auto shortened = [&](std::size_t k) {
         string t(s.substr(0, cuts[k]));
         t.push_back(kEllipsis);
         t.append(tail);
-        if (TextWidth(t) <= avail) {
-          p.text = std::move(t);
-          done = true;
-          break;
-        }
+        return t;
+      };
+      // Cuts up to the separator; the longest that fits.
+      const std::size_t n = static_cast<std::size_t>(std::upper_bound(cuts.begin(), cuts.end(), sep) - cuts.begin());
+      const std::size_t k = LongestFitting(n, avail, [&](std::size_t i) { return TextWidth(shortened(i)); });
+      if (k < n) {
+        p.text = shortened(k);
+        done = true;
       }
     }
     if (!done) {
-      string best(1, kEllipsis);
-      for (std::size_t k = cuts.size(); k-- > 0;) {
+      auto shortened = [&](std::size_t k) {
         string t(s.substr(0, cuts[k]));
         t.push_back(kEllipsis);
-        if (TextWidth(t) <= avail || k == 0) {
-          best = std::move(t);
-          break;
-        }
+        return t;
+      };
+      // The longest that fits, or the ellipsis alone.  The guess: the last
+      // cut whose prefix, measured in one go, leaves room for the ellipsis.
+      std::size_t guess = 0;
+      std::vector<Integer> dx;
+      Integer fit = 0;
+      if (TextExtentEx(s, avail, &fit, &dx, nullptr) && dx.size() == s.size()) {
+        const Integer room = avail - TextWidth(std::u16string_view(&kEllipsis, 1));
+        while (guess + 1 < cuts.size() && dx[cuts[guess + 1] - 1] <= room) ++guess;
       }
-      p.text = std::move(best);
+      const std::size_t k =
+          LongestFitting(cuts.size(), avail, [&](std::size_t i) { return TextWidth(shortened(i)); }, guess);
+      p.text = shortened(k < cuts.size() ? k : 0);
     }
     w = TextWidth(p.text);
   }
