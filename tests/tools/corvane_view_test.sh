@@ -14,7 +14,8 @@
 # closes it and the ini file (read with python3's configparser) holds the
 # window's size, the sort and the style.  A second run from an ini with
 # another size, the sort turned descending and another style comes back
-# with that size, sorts that way and keeps the style.
+# with that size, sorts that way and keeps the style.  Without --ini the
+# state goes to the per-user folder.
 #
 # usage: corvane_view_test.sh CORVANE_VIEW LSAN_SUPPRESSIONS
 # Skipped (status 77) only when xvfb-run is missing.
@@ -73,10 +74,15 @@ fi
 expected=$("$corvane" concord "licen*" "$corpus" --count 2>/dev/null | sed -n 's/^\([0-9]*\) hits in .*/\1/p')
 [ -n "$expected" ] && [ "$expected" -gt 50 ] || fail "corvane concord --count gave '$expected'"
 
-# Starts corvane-view with the ini file $1 (output to $tmp/out$2) and waits
+# Starts corvane-view with the ini file $1 (none: its default; output to
+# $tmp/out$2) and waits
 # for "done N hits" and for its window; sets pid and wid.
 start() {
-  "$view" "licen*" "$corpus" --ini "$1" --trace >"$tmp/out$2" 2>"$tmp/err$2" &
+  if [ -n "$1" ]; then
+    "$view" "licen*" "$corpus" --ini "$1" --trace >"$tmp/out$2" 2>"$tmp/err$2" &
+  else
+    "$view" "licen*" "$corpus" --trace >"$tmp/out$2" 2>"$tmp/err$2" &
+  fi
   pid=$!
   local i
   for i in $(seq 1 400); do
@@ -262,4 +268,11 @@ assert (s['width'], s['height'], s['sort_ascending'], s['style']) == ('700', '50
 assert c['StyleCombo']['i'] == '5', dict(c['StyleCombo'])
 print('ok: second ini holds', dict(s))
 EOF
+# Without --ini the state goes to the per-user suite folder, cvane7 in the
+# documents folder ($HOME/Documents when the user's folders name none).
+mkdir -p "$tmp/home"
+HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" start "" 3
+close_it
+[ -f "$tmp/home/Documents/cvane7/corvane-view.ini" ] || fail "no ini in the per-user folder: $(find "$tmp/home" -name '*.ini')"
+echo "ok: without --ini the state is in Documents/cvane7/corvane-view.ini"
 echo "PASS"

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/readandsaveini.h"
+#include "controls/user_and_system_utils.h"
 #include "core/my_types_mini.h"
 #include "files/ini_file_base.h"
 #include "gtk_host/gtk_host.h"
-#include "controls/readandsaveini.h"
 #include "platform/utf.h"
 #include "tools/conc_search.h"
 #include "tools/libraries.h"
@@ -57,11 +58,9 @@ constexpr char kHelp[] =
 // its own section (the form-state routines).
 constexpr char16_t kWindowSection[] = u"corvane-view";
 
-string DefaultIniName() {
-  const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  const std::string base = docs != nullptr ? docs : g_get_home_dir();
-  return U16(base + "/cvane7/corvane-view.ini");
-}
+// The suite's per-user folder and the program's name with ".ini", as the
+// form-state routines name a state file kept in the documents folder.
+string DefaultIniName() { return GetMyDocumentsCVaneFolder() + u"/corvane-view.ini"; }
 
 struct TViewApp {
   TConcordSearch* search = nullptr;
@@ -178,8 +177,8 @@ struct TViewApp {
     ini.WriteInteger(kWindowSection, u"sort_column", form->SortColumn());
     ini.WriteBool(kWindowSection, u"sort_ascending", form->SortAscending());
     ini.WriteInteger(kWindowSection, u"style", form->Style());
-    const string folder = ini_name.substr(0, ini_name.rfind(u'/') + 1);
-    if (!folder.empty()) g_mkdir_with_parents(U8(folder).c_str(), 0700);
+    const std::size_t slash = ini_name.rfind(u'/');
+    if (slash != string::npos && slash > 0) ForceFolders(ini_name.substr(0, slash));
     ini.UpdateFile();
   }
 };
