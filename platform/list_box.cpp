@@ -25,8 +25,11 @@ TCustomListBox::TCustomListBox(TComponent* owner) : TWinControl(owner) {
   SetMessageHandler(WM_LBUTTONDOWN, [this](TMessage& m) { MouseDown(LParamToPoint(m.LParam)); });
   SetMessageHandler(WM_LBUTTONUP, [this](TMessage& m) {
     const TPoint p = LParamToPoint(m.LParam);
+    thumb_dragged_ = false;
+    if (std::exchange(bar_pressed_, false)) return;
     if (Enabled() && OnClick) OnClick(*this, p.X, p.Y);
   });
+  SetMessageHandler(WM_MOUSEMOVE, [this](TMessage& m) { MouseMove(LParamToPoint(m.LParam)); });
   SetMessageHandler(WM_KEYDOWN, [this](TMessage& m) { KeyDown(static_cast<Cardinal>(m.WParam)); });
   SetMessageHandler(WM_MOUSEWHEEL, [this](TMessage& m) {
     Wheel(static_cast<SmallInt>(static_cast<Word>((m.WParam >> 16) & 0xFFFF)));
@@ -393,22 +396,50 @@ void TCustomListBox::Paint(TCanvas& canvas) {
   paint_canvas_ = saved;
 }
 
-void TCustomListBox::DrawScrollBar(TCanvas& canvas) {
-  if (!ScrollBarShowing()) return;
-  const Integer h = Height();
-  const Integer x0 = Width() - ScrollBarWidth();
-  canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = 0xF0F0F0;
-  canvas.FillRect(TRect{x0, 0, Width(), h});
+TRect TCustomListBox::ScrollThumbRect() {
+  if (!ScrollBarShowing()) return TRect{0, 0, 0, 0};
+  const Integer track = std::max<Integer>(0, Height());
   const Integer n = items_.Count();
   const Integer rows = VisibleRowCount();
-  const Integer track = std::max<Integer>(0, h);
   Integer thumb = n > 0 ? static_cast<Integer>(static_cast<Int64>(track) * rows / n) : track;
   thumb = std::clamp<Integer>(thumb, std::min<Integer>(track, 12), track);
   const Integer span = std::max<Integer>(1, MaxTopIndex());
   const Integer pos = static_cast<Integer>(static_cast<Int64>(track - thumb) * top_index_ / span);
+  return TRect{Width() - ScrollBarWidth() + 2, pos, Width() - 2, pos + thumb};
+}
+
+void TCustomListBox::DrawScrollBar(TCanvas& canvas) {
+  if (!ScrollBarShowing()) return;
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = 0xF0F0F0;
+  canvas.FillRect(TRect{Width() - ScrollBarWidth(), 0, Width(), Height()});
   canvas.Brush.Color = 0xC0C0C0;
-  canvas.FillRect(TRect{x0 + 2, pos, Width() - 2, pos + thumb});
+  canvas.FillRect(ScrollThumbRect());
+}
+
+bool TCustomListBox::ScrollBarPress(TPoint p) {
+  if (p.X < Width() - ScrollBarWidth() || p.X >= Width() || p.Y < 0 || p.Y >= Height() || !ScrollBarShowing())
+    return false;
+  const TRect thumb = ScrollThumbRect();
+  const Integer page = std::max<Integer>(1, VisibleRowCount());
+  if (p.Y < thumb.Top) {
+    ScrollBy(-page);
+  } else if (p.Y >= thumb.Bottom) {
+    ScrollBy(page);
+  } else {
+    thumb_dragged_ = true;
+    thumb_grab_ = p.Y - thumb.Top;
+  }
+  return true;
+}
+
+void TCustomListBox::MouseMove(TPoint p) {
+  if (!thumb_dragged_ || !ScrollBarShowing()) return;
+  const TRect thumb = ScrollThumbRect();
+  const Integer free = Height() - thumb.Height();
+  if (free <= 0) return;
+  const Integer top = std::clamp<Integer>(p.Y - thumb_grab_, 0, free);
+  SetTopIndex(static_cast<Integer>((static_cast<Int64>(top) * MaxTopIndex() + free / 2) / free));
 }
 
 void TCustomListBox::DrawItem(Integer index, const TRect& rect, TOwnerDrawState state) {
@@ -439,7 +470,13 @@ void TCustomListBox::UserChangedSelection() {
 }
 
 void TCustomListBox::MouseDown(TPoint p) {
+  bar_pressed_ = false;
+  thumb_dragged_ = false;
   if (!Enabled()) return;
+  if (ScrollBarPress(p)) {
+    bar_pressed_ = true;
+    return;
+  }
   const Integer index = ItemAtPos(p, true);
   if (index < 0) return;
   if (ItemClicked(index, p)) return;

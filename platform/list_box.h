@@ -27,7 +27,7 @@
 //
 // Input, as the host sends it: a left-button press selects the item under
 // the point (with MultiSelect it toggles that item's flag) and fires OnClick
-// on release; the wheel scrolls three rows per notch (WParam's high word is
+// on release (a press on the scroll bar pages or drags the thumb instead); the wheel scrolls three rows per notch (WParam's high word is
 // the signed delta, 120 a notch, positive away from the user); keys Up,
 // Down, Prior, Next, Home and End move the current item and keep it in
 // view.  Every change of the selection by the user fires OnSelectionChange.
@@ -121,6 +121,10 @@ class TCustomListBox : public TWinControl {
   // Whether the scroll bar shows (the rows do not all fit) and its width.
   bool ScrollBarShowing();
   static constexpr Integer ScrollBarWidth() { return 16; }
+  // The scroll bar's thumb in client coordinates (empty without a bar).  A
+  // press on the bar above or below it scrolls a page; dragging it scrolls
+  // to where it is dropped.
+  TRect ScrollThumbRect();
   TRect ClientRect() const override;
 
   // The rectangle of row `index` in client coordinates (empty when it is
@@ -172,6 +176,8 @@ class TCustomListBox : public TWinControl {
 
  private:
   void MouseDown(TPoint p);
+  void MouseMove(TPoint p);
+  bool ScrollBarPress(TPoint p);
   void KeyDown(Cardinal key);
   void Wheel(Integer delta);
   void SyncFlags() const;
@@ -184,6 +190,9 @@ class TCustomListBox : public TWinControl {
   TListBoxStyle style_ = lbStandard;
   Integer item_height_ = 16;
   Integer top_index_ = 0;
+  bool bar_pressed_ = false;   // the press was on the scroll bar
+  bool thumb_dragged_ = false;
+  Integer thumb_grab_ = 0;     // where the thumb was taken, from its top
   TColor selection_color_ = 0x6B2408;       // the dark blue of highlighted rows
   TColor selection_text_color_ = 0xFFFFFF;
   TCanvas* paint_canvas_ = nullptr;

@@ -141,6 +141,48 @@ TEST(ListBox, ScrollingByTopIndexKeysAndWheel) {
   EXPECT_FALSE(box.ScrollBarShowing());
 }
 
+TEST(ListBox, ScrollBarPagesAndDragsItsThumb) {
+  TListBox box(nullptr);
+  box.SetBounds(0, 0, 100, 160);
+  box.SetItemHeight(16);
+  Fill(box, 100);
+  int clicks = 0, changes = 0;
+  box.OnClick = [&](TControl&, Integer, Integer) { ++clicks; };
+  box.OnSelectionChange = [&](TCustomListBox&) { ++changes; };
+  // 10 of 100 rows show: a thumb of 16 on a track of 160, at the top.
+  EXPECT_EQ(box.ScrollThumbRect(), (TRect{86, 0, 98, 16}));
+  auto move = [&](Integer y) { box.Perform(WM_MOUSEMOVE, 0, PointToLParam(90, y)); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Integer top;
+  };
+  const std::vector<Step> steps = {
+      {"press below the thumb: a page down", [&] { Click(box, 90, 100); }, 10},
+      {"press above the thumb: a page up", [&] { Click(box, 90, 2); }, 0},
+      {"take the thumb 5 down its top", [&] { box.Perform(WM_LBUTTONDOWN, 0, PointToLParam(90, 5)); }, 0},
+      {"drag it half way", [&] { move(5 + 72); }, 45},
+      {"drag it past the end", [&] { move(1000); }, 90},
+      {"drag it above the start", [&] { move(-50); }, 0},
+      {"drop it at a quarter", [&] { move(5 + 36); box.Perform(WM_LBUTTONUP, 0, PointToLParam(90, 41)); }, 23},
+      {"moves after the drop do nothing", [&] { move(150); }, 23},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(box.TopIndex(), s.top) << s.what;
+  }
+  EXPECT_EQ(box.ItemIndex(), -1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(changes, 0);
+  // Without a bar the right edge is a row like the rest.
+  TListBox few(nullptr);
+  few.SetBounds(0, 0, 100, 160);
+  Fill(few, 3);
+  EXPECT_EQ(few.ScrollThumbRect(), (TRect{0, 0, 0, 0}));
+  Click(few, 95, 20);
+  EXPECT_EQ(few.ItemIndex(), 1);
+}
+
 TEST(ListBox, ItemAtPosAndItemRectWithFixedAndVariableRows) {
   TListBox box(nullptr);
   box.SetBounds(0, 0, 120, 100);
