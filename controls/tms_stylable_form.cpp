@@ -6,6 +6,7 @@
 #include "controls/colour_listboxes_and_combos.h"
 #include "controls/my_tms_adv_office_pager.h"
 #include "controls/readandsaveini.h"
+#include "controls/styled_listboxes.h"
 #include "controls/tool_imagelist_master.h"
 #include "core/logging_utilities.h"
 #include "painting/style_colour_tables.h"
@@ -118,6 +119,8 @@ void TTMSStylableForm::ReadjustSizeRelevantComponents(TImageDimensions d) {
     // the combo box and the progress bar rescale nothing of their own.
     if (auto* colour_box = dynamic_cast<TColourSharingListbox*>(c)) {
       colour_box->CorrectForScreenResolucao(GlobalMonitorFontScale);
+    } else if (auto* column_box = dynamic_cast<TStyledColumnListbox*>(c)) {
+      column_box->CorrectForScreenResolucao(GlobalMonitorFontScale);
     } else if (dynamic_cast<TCheckListBox*>(c) != nullptr || dynamic_cast<TListBox*>(c) != nullptr) {
       auto* lb = static_cast<TCustomListBox*>(c);
       lb->SetItemHeight(ListItemHeight());
@@ -142,7 +145,7 @@ void TTMSStylableForm::AddAFormStyler(TCustomForm* form) {
   LoadAllRelevantComponentsOfForm(form,
                                   {ClassOf<TCustomListBox>, ClassOf<TAdvOfficePager>, ClassOf<TAdvCustomComboBox>,
                                    ClassOf<TColourSharingCombo>, ClassOf<TColourSharingListbox>,
-                                   ClassOf<TCVAdvProgressBar>},
+                                   ClassOf<TStyledColumnListbox>, ClassOf<TCVAdvProgressBar>},
                                   &found);
   Collect(found);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/colour_listboxes_and_combos.h"
+#include "controls/styled_listboxes.h"
 #include "controls/tms_stylable_form.h"
 #include "controls/tool_imagelist_master.h"
 #include "painting/style_colour_tables.h"
@@ -41,6 +42,8 @@ struct Tool {
   TCheckListBox* checks;
   TColourSharingCombo* combo;
   TAdvOfficePager* pager;
+  TColourSharingListbox* colours;
+  TStyledColumnListbox* columns;
   TMainMenu* menu;
   TImageList own_images{nullptr, 20, 20};
   explicit Tool(TTMSStylableForm* f) : form(f) {
@@ -48,6 +51,9 @@ struct Tool {
     checks = Place(new TCheckListBox(form), u"Checks");
     combo = Place(new TColourSharingCombo(form), u"Combo");
     pager = Place(new TAdvOfficePager(form), u"Pager");
+    colours = Place(new TColourSharingListbox(form), u"Colours");
+    columns = Place(new TStyledColumnListbox(form), u"Columns");
+    columns->Font().SetPixelSize(11);
     menu = new TMainMenu(form);
     menu->SetName(u"Menu");
     menu->SetImages(&own_images);
@@ -74,7 +80,8 @@ TEST_F(StylableForm, ScreenDensitiesSetTheIconHeightAndRescaleTheCollectedContro
     TTMSStylableForm form;
     Tool tool(&form);
     EXPECT_EQ(form.PixelsPerInch(), r.ppi);
-    EXPECT_EQ(form.ComponentsToResize().size(), 5u);  // the four controls and the menu with images
+    EXPECT_EQ(form.ComponentsToResize().size(), 7u);  // the six controls and the menu with images
+    form.Font().SetPixelSize(21);
     const Integer plain_before = tool.plain->ItemHeight();
     const Integer combo_before = tool.combo->ItemHeight();
 
@@ -92,11 +99,14 @@ TEST_F(StylableForm, ScreenDensitiesSetTheIconHeightAndRescaleTheCollectedContro
       EXPECT_EQ(tool.combo->ItemHeight(), item);
       EXPECT_EQ(tool.pager->TabHeight(), ScreenScaled(TAdvOfficePager::kDesignTabHeight, r.scale));
       EXPECT_EQ(tool.menu->Images(), MasterImageList(IntegerToImageDimension(r.image_height)));
+      EXPECT_EQ(tool.colours->ItemHeight(), ScreenScaled(16, r.scale));
+      EXPECT_EQ(tool.columns->Font().PixelSize(), 21);  // the form's font
     } else {
       EXPECT_EQ(tool.plain->ItemHeight(), plain_before);
       EXPECT_EQ(tool.combo->ItemHeight(), combo_before);
       EXPECT_EQ(tool.pager->TabHeight(), TAdvOfficePager::kDesignTabHeight);
       EXPECT_EQ(tool.menu->Images(), &tool.own_images);
+      EXPECT_EQ(tool.columns->Font().PixelSize(), 11);
     }
   }
 }
@@ -150,21 +160,21 @@ TEST_F(StylableForm, CollectedControlsThatGoFirstLeaveTheList) {
   BuiltInHeadlessHost().SetPixelsPerInch(144);
   TTMSStylableForm form;
   Tool tool(&form);
-  ASSERT_EQ(form.ComponentsToResize().size(), 5u);
+  ASSERT_EQ(form.ComponentsToResize().size(), 7u);
   delete tool.plain;
   delete tool.pager;
-  EXPECT_EQ(form.ComponentsToResize().size(), 3u);
+  delete tool.columns;
+  EXPECT_EQ(form.ComponentsToResize().size(), 4u);
   form.FormShow(&form);  // rescales what is left; ASan sees no use of the freed ones
   EXPECT_EQ(tool.checks->ItemHeight(), 26);
 
   // A control destroyed by another one's rescaling, mid-pass.
   auto* late = tool.Place(new TListBox(&form), u"Late");
   form.AddAFormStyler(&form);
-  EXPECT_EQ(form.ComponentsToResize().size(), 4u);
-  tool.checks->OnClickCheck = nullptr;
+  EXPECT_EQ(form.ComponentsToResize().size(), 5u);
   delete late;
   form.CorrigeFormScreenRes();
-  EXPECT_EQ(form.ComponentsToResize().size(), 3u);
+  EXPECT_EQ(form.ComponentsToResize().size(), 4u);
 
   // A styler owned by another form that goes first.
   TTMSStylableForm other;
