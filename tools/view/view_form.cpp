@@ -115,11 +115,19 @@ void TViewForm::Layout() {
 void TViewForm::AddRows(std::vector<TViewRow> rows) {
   if (rows.empty()) return;
   TStringList& items = *string_sets_[0];
+  // Once the set is on show, new rows go to the box as well, rather than
+  // the whole set being copied into it again for every text read.
+  const bool shown = list_->CurrentStringSet() == 0 && list_->Count() == items.Count();
   for (TViewRow& r : rows) {
-    items.Add(ItemText(r));
+    const string text = ItemText(r);
+    items.Add(text);
+    if (shown) list_->AddItem(text);
     rows_.push_back(std::move(r));
   }
-  ShowRows();
+  if (shown)
+    list_->Invalidate();
+  else
+    ShowRows();
 }
 
 void TViewForm::ShowRows() {
