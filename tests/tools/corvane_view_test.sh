@@ -37,6 +37,8 @@ export LSAN_OPTIONS="suppressions=$supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # again by exit is then still seen to come from the toolkit.
 export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export GSK_RENDERER=cairo GTK_A11Y=none NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+# The scratch folder (outputs, pictures, ini files) goes at the end, unless
+# KEEP is set, for a look at what the test saw.
 tmp=$(mktemp -d)
 pid=
 cleanup() {
