@@ -150,6 +150,7 @@ bool TConcordSearch::ReadText(std::size_t fi, bool need_text, const THitFunct& h
       }
       THitView view{static_cast<Integer>(fi), start + h.pos, left_, word_, right_};
       view.len = h.len;
+      hit_word_ = h.word;
       hit(view, text.substr(0, a),
           text.substr(std::min(text.size(), a + static_cast<std::size_t>(std::max<Integer>(h.len, 0)))));
       if (max_per_word_ > 0 && ++found_[w] >= max_per_word_) {

@@ -65,6 +65,9 @@ class TConcordSearch {
                 const std::function<void()>& piece_done = {});
   // Every search word has its most hits: nothing more is to be found.
   bool Enough() const { return words_left_ == 0; }
+  // The search word (index into Matcher().Words()) of the hit being handed
+  // to a THitFunct.
+  Integer HitWord() const { return hit_word_; }
 
  private:
   TMatchOptions match_;
@@ -78,6 +81,7 @@ class TConcordSearch {
   std::vector<Int64> found_;
   std::vector<bool> enough_;
   std::size_t words_left_ = 0;
+  Integer hit_word_ = 0;
   std::vector<TPieceHit> piece_hits_;
   string left_, word_, right_;
 };

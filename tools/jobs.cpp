@@ -139,6 +139,7 @@ void TWorkerChannel::Data(std::string_view payload) {
 }
 
 void TWorkerChannel::Note(const std::string& message) {
+  if (before_note) before_note();
   Frame(kNote, std::string_view(message).substr(0, kMaxFrame));
 }
 
@@ -261,14 +262,23 @@ void TWorkers::Died(std::size_t k) {
   TWorker& w = w_[k];
   std::string how = "ended without finishing";
   if (w.pid > 0) {
-    ::kill(w.pid, SIGKILL);
+    // Its pipe has ended, so it is ending: how, when it does so soon.
     int st = 0;
-    pid_t r;
-    while ((r = ::waitpid(w.pid, &st, 0)) < 0 && errno == EINTR) {
+    pid_t r = 0;
+    for (int i = 0; i < 100 && r == 0; ++i) {
+      r = ::waitpid(w.pid, &st, WNOHANG);
+      if (r == 0) ::usleep(10000);
     }
-    if (r == w.pid) {
-      if (WIFSIGNALED(st) && WTERMSIG(st) != SIGKILL)
-        how = "was ended by signal " + std::to_string(WTERMSIG(st));
+    bool killed = false;
+    if (r == 0) {
+      ::kill(w.pid, SIGKILL);
+      killed = true;
+      while ((r = ::waitpid(w.pid, &st, 0)) < 0 && errno == EINTR) {
+      }
+    }
+    if (r == w.pid && !killed) {
+      if (WIFSIGNALED(st))
+        how = "was ended by signal " + std::to_string(WTERMSIG(st)) + " (" + strsignal(WTERMSIG(st)) + ")";
       else if (WIFEXITED(st) && WEXITSTATUS(st) != 0)
         how = "ended with status " + std::to_string(WEXITSTATUS(st));
     }
@@ -319,6 +329,7 @@ bool TWorkers::Handle(std::size_t k, std::uint8_t kind, std::string_view payload
       }
       w.pid = -1;
       ++current_;
+      if (h.done) h.done();
       return true;
     }
     case kError: {

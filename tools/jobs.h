@@ -84,7 +84,10 @@ class TWorkerChannel {
       payload.clear();
     }
   }
+  // A note; what `before_note` sends goes first, so that a note comes after
+  // the records of the texts read before it.
   void Note(const std::string& message);
+  std::function<void()> before_note;
   void Progress(Int64 bytes, Int64 words);
   void Done(Integer skipped);
   void Error(int status, const std::string& message);
@@ -114,6 +117,8 @@ class TWorkers {
     std::function<bool(std::string_view payload)> data;
     // Bytes and words read so far by all the workers.
     std::function<void(Int64 bytes, Int64 words)> progress;
+    // A worker's frames are all given (called in range order).
+    std::function<void()> done;
     // Set (by a signal handler) to stop the run.
     const volatile std::sig_atomic_t* interrupted = nullptr;
   };

@@ -33,7 +33,7 @@ Int64 WordsIn(std::u16string_view s) {
 }  // namespace
 
 Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
-                TWordFrequencyCounter* counter) {
+                TWordFrequencyCounter* counter, std::size_t first, std::size_t end) {
   const Int64 total_bytes = source.TotalBytes();
   Int64 bytes_done = 0;
   source.on_bytes = [&](Int64 b) {
@@ -47,7 +47,7 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
   std::vector<std::uint32_t> entries;  // the counter's entry of each word
   TPieceShape shape;
   shape.back = 64;
-  for (std::size_t i = 0; i < source.Items().size(); ++i) {
+  for (std::size_t i = first; i < std::min(end, source.Items().size()); ++i) {
     bool begun = false;
     source.Read(i, shape, [&](std::u16string_view text, Int64, std::size_t fresh, bool last) {
       if (!begun) {

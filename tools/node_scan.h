@@ -38,10 +38,12 @@ struct TNodeScanCallbacks {
   std::function<void(std::size_t item, Int64 words)> text_end;
 };
 
-// Reads every text of source; returns the running words in all.  Texts
-// passed over before any of them was read get no text_begin / text_end.
-// With a counter, every running word is counted in it.
+// Reads the texts [first, end) of source (by default all of them); returns
+// the running words in all.  Texts passed over before any of them was read
+// get no text_begin / text_end.  With a counter, every running word is
+// counted in it.
 Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
-                TWordFrequencyCounter* counter = nullptr);
+                TWordFrequencyCounter* counter = nullptr, std::size_t first = 0,
+                std::size_t end = static_cast<std::size_t>(-1));
 
 }  // namespace cv::tool
