@@ -17,6 +17,54 @@ struct PngReadGuard {
   ~PngReadGuard() { png_image_free(image); }
 };
 
+std::uint32_t BigEndian32(std::string_view s, std::size_t at) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
+}
+
+// The chunks an image list needs: the critical ones, transparency, and the
+// colour-space facts that change how pixels convert.  Everything else (text,
+// compressed profiles, private chunks) is left out before libpng sees the
+// file, so no chunk can make it allocate or inflate more than the image.
+bool KeptChunk(std::string_view type) {
+  for (std::string_view t : {"IHDR", "PLTE", "tRNS", "gAMA", "sRGB", "cHRM", "IDAT", "IEND"})
+    if (type == t) return true;
+  return false;
+}
+
+// Checks the chunk layout of a PNG file and copies the kept chunks (whole,
+// with their CRCs, which libpng checks).  The first chunk must be IHDR; its
+// width and height are returned.  False for anything that is not a PNG
+// whose every chunk lies within the bytes.
+//   file  := signature(8) chunk*
+//   chunk := length:u32be type(4) data(length) crc:u32be
+bool FilterPng(std::string_view in, std::string& out, std::uint32_t& width, std::uint32_t& height) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (in.size() < 8 || in.substr(0, 8) != std::string_view(kSignature, 8)) return false;
+  out.assign(in.substr(0, 8));
+  std::size_t at = 8;
+  bool first = true;
+  bool ended = false;
+  while (!ended) {
+    if (in.size() - at < 12) return false;
+    const std::uint32_t length = BigEndian32(in, at);
+    if (length > 0x7FFFFFFFu || length > in.size() - at - 12) return false;
+    const std::string_view type = in.substr(at + 4, 4);
+    if (first) {
+      if (type != "IHDR" || length != 13) return false;
+      width = BigEndian32(in, at + 8);
+      height = BigEndian32(in, at + 12);
+      first = false;
+    }
+    if (KeptChunk(type)) out.append(in.substr(at, 12 + static_cast<std::size_t>(length)));
+    ended = type == "IEND";
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 }  // namespace
 
 TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
@@ -64,18 +112,21 @@ bool TCustomImageList::LoadFromPngStrip(const std::string& path) {
 }
 
 bool TCustomImageList::LoadFromPngStripBytes(std::string_view bytes) {
-  if (bytes.empty()) return false;
+  // Check the layout and the header before libpng allocates anything.
+  std::string png;
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  if (!FilterPng(bytes, png, w, h)) return false;
+  if (h != static_cast<std::uint32_t>(height_) || w == 0 || w % static_cast<std::uint32_t>(width_) != 0) return false;
+  const std::uint32_t count = w / static_cast<std::uint32_t>(width_);
+  if (count > static_cast<std::uint32_t>(kMaxImages) || static_cast<Int64>(w) * h > kMaxPixels) return false;
+
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   PngReadGuard guard{&image};
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return false;
-  // Check the header before allocating anything it sizes.
-  const png_uint_32 w = image.width;
-  const png_uint_32 h = image.height;
-  if (h != static_cast<png_uint_32>(height_) || w == 0 || w % static_cast<png_uint_32>(width_) != 0) return false;
-  const png_uint_32 count = w / static_cast<png_uint_32>(width_);
-  if (count > static_cast<png_uint_32>(kMaxImages)) return false;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return false;
+  if (image.width != w || image.height != h) return false;
 
   image.format = PNG_FORMAT_BGRA;  // little-endian words 0xAARRGGBB
   std::vector<std::uint32_t> strip(static_cast<std::size_t>(w) * h);

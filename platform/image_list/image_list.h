@@ -7,9 +7,12 @@
 // alpha), as TBitmap holds them.
 //
 // Reading a strip checks the file before it allocates: at most
-// kMaxStripBytes of file, a header whose height is the list's Height and
-// whose width is a whole number of images (at most kMaxImages of them), and
-// image data that decodes in full.  Any failure leaves the list as it was.
+// kMaxStripBytes of file, every chunk within the bytes, a header whose
+// height is the list's Height and whose width is a whole number of images
+// (at most kMaxImages of them, kMaxPixels in all), and image data that
+// decodes in full.  Only the chunks that make the pixels are read (the
+// critical ones, transparency and colour space); text, profiles and private
+// chunks are passed over.  Any failure leaves the list as it was.
 #pragma once
 
 #include <string>
@@ -27,6 +30,8 @@ class TCustomImageList : public TComponent {
   static constexpr Integer kMaxImages = 4096;
   static constexpr Integer kMaxSide = 1024;
   static constexpr Int64 kMaxStripBytes = 64LL << 20;
+  // Pixels of a whole strip (64 MB of them).
+  static constexpr Int64 kMaxPixels = 16LL << 20;
 
   // A 16 by 16 list, empty.
   explicit TCustomImageList(TComponent* owner = nullptr);

@@ -124,6 +124,16 @@ TEST(ImageList, RefusesUnsuitableOrDamagedStripsAndKeepsItsImages) {
     FixChunkCrc(s, 12, 13);
     return s;
   };
+  // A chunk put in after IHDR (at 33), with its CRC.
+  auto with_chunk = [&](const std::string& type, const std::string& data, std::uint32_t declared) {
+    std::string chunk(4, '\0');
+    PutBigEndian32(chunk, 0, declared);
+    chunk += type + data + std::string(4, '\0');
+    FixChunkCrc(chunk, 4, data.size());
+    std::string s = good;
+    s.insert(33, chunk);
+    return s;
+  };
   std::string flipped = good;
   flipped[flipped.size() - 20] ^= 0x55;  // inside the image data: its CRC fails
   struct Case {
@@ -138,6 +148,10 @@ TEST(ImageList, RefusesUnsuitableOrDamagedStripsAndKeepsItsImages) {
       {"not whole images", with_header(13, 4)},
       {"more images than a list holds", with_header(4u * 100000u, 4)},
       {"absurd width", with_header(0x7FFFFFFFu, 4)},
+      {"chunk longer than the file", with_chunk("tEXt", "Comment\0x", 0x7FFFFFF0u)},
+      {"chunk length past 2^31", with_chunk("tEXt", "Comment\0x", 0xFFFFFFF0u)},
+      {"no IHDR first", good.substr(0, 8) + good.substr(33)},
+      {"no IEND", good.substr(0, good.size() - 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,9 +163,23 @@ TEST(ImageList, RefusesUnsuitableOrDamagedStripsAndKeepsItsImages) {
     list.GetBitmap(0, b);
     EXPECT_EQ(b.Pixel(2, 2), 0xFFABCDEFu);
   }
+  // Chunks an image list does not need are passed over, whatever they hold.
+  for (const std::string& type : {"tEXt", "zTXt", "iCCP", "prIv"}) {
+    TImageList list(nullptr, 4, 4);
+    EXPECT_TRUE(list.LoadFromPngStripBytes(with_chunk(type, std::string(300, 'x'), 300))) << type;
+    EXPECT_EQ(list.Count(), 3);
+  }
   TImageList list(nullptr, 4, 4);
   EXPECT_TRUE(list.LoadFromPngStripBytes(good));
   EXPECT_EQ(list.Count(), 3);
+
+  // More pixels in all than a strip may hold, though few images.
+  TImageList big(nullptr, 1024, 1024);
+  std::string huge = good;
+  PutBigEndian32(huge, 16, 1024u * 17u);
+  PutBigEndian32(huge, 20, 1024u);
+  FixChunkCrc(huge, 12, 13);
+  EXPECT_FALSE(big.LoadFromPngStripBytes(huge));
 }
 
 TEST(ImageList, ReadsOnlyRegularFiles) {
