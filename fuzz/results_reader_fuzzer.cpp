@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as corvane results files: a concordance and a word
-// list.  The reader must refuse damage with its error, never crash, read
+// Reads arbitrary bytes as corvane results files: a concordance, a word
+// list, an n-gram list, collocates and a dispersion.  The reader must refuse damage with its error, never crash, read
 // out of bounds or allocate beyond the input.  The harness fixes up the
 // checksum of inputs that carry a results header, so that the checks past
 // it are reached too.
@@ -11,6 +11,7 @@
 
 #include "platform/coding.h"
 #include "tools/results_file.h"
+#include "tools/results_lists.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -25,6 +26,18 @@ void ReadAs(const std::string& bytes, cv::tool_type tool, cv::TCorvaneList list)
           *r, [&](const cv::string&, const std::vector<cv::string>&, cv::Integer n) { declared = n; },
           [&](const cv::tool::TStoredHit&) { ++seen; });
       if (seen != declared) __builtin_trap();
+    } else if (list == cv::tool::kNgramList) {
+      const auto l = cv::tool::LoadNgramList(*r);
+      for (const auto& e : l.counts.entries)
+        if (e.freq < 1 || e.texts < 1 || e.texts > static_cast<cv::Integer>(l.counts.files.size())) __builtin_trap();
+    } else if (list == cv::tool::kCollocateList) {
+      const auto d = cv::tool::LoadCollocates(*r);
+      if (d.nodes > d.tokens) __builtin_trap();
+    } else if (list == cv::tool::kDispersionList) {
+      const auto d = cv::tool::LoadDispersion(*r);
+      for (const auto& t : d.texts)
+        for (cv::Int64 a : t.at)
+          if (a < 0 || a > t.tokens) __builtin_trap();
     } else {
       cv::tool::ReadWordListBody(
           *r, [](const std::vector<cv::string>&, cv::Int64, cv::Integer) {},
@@ -52,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadAs(bytes, cv::tt_kwic, cv::lt_concordance_list);
     ReadAs(bytes, cv::tt_wordlist, cv::lt_word_list);
+    ReadAs(bytes, cv::tool::kNgramTool, cv::tool::kNgramList);
+    ReadAs(bytes, cv::tool::kCollocateTool, cv::tool::kCollocateList);
+    ReadAs(bytes, cv::tool::kDispersionTool, cv::tool::kDispersionList);
   }
   return 0;
 }

@@ -4,15 +4,22 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "text/studies/word_frequency.h"
 #include "tools/analysis_output.h"
 #include "tools/commands.h"
+#include "tools/jobs.h"
+#include "tools/jobs_data.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
+#include "tools/list_printing.h"
+#include "tools/output_file.h"
+#include "tools/results_lists.h"
 #include "tools/node_scan.h"
+#include "tools/results_merge.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
 
@@ -22,11 +29,15 @@ namespace {
 
 constexpr char kHelp[] =
     "usage: corvane collocates WORDS [PATHS...] [options]\n"
+    "       corvane collocates --load FILE [options]\n"
     "\n"
     "The words found within a span around the hits of WORDS (the node) in the\n"
     "text files under PATHS (default: the current folder).  Words are counted\n"
     "as corvane wordlist counts them.\n"
     "\n"
+    "  -o, --save FILE    save the counts (every word's, unfiltered) as a results file\n"
+    "      --load FILE    print saved collocates again, with --min-freq, --by, --top\n"
+    "                     and --format\n"
     "      --left N       words to the left of the node (default 5)\n"
     "      --right N      words to the right of the node (default 5)\n"
     "      --min-freq N   leave out collocates seen fewer times in the span (default 1)\n"
@@ -39,7 +50,8 @@ constexpr char kHelp[] =
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip       read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
-    "\n"
+    "  -j, --jobs N       processes that read the texts, each its share of them\n"
+    "                     (default: one per core); the list is the same for any N\n"    "\n"
     "Columns, one row per collocate, in this order:\n"
     "  collocate  the word, as first met\n"
     "  obs        times it occurs in the spans (J)\n"
@@ -81,10 +93,83 @@ double Score(F f) {
   }
 }
 
+int MeasureOf(const std::string& name) {
+  for (int m = 0; m < kMeasures; ++m)
+    if (name == kMeasureNames[m]) return m;
+  throw UsageError("--by takes ll, mi, mi3, t, z, dice, logratio, logdice, chi2 or obs");
+}
+
+TSettingList CollocateSettings(const TCollocateData& d, Int64 min_freq, const std::string& by, long long top) {
+  return {{"left", std::to_string(d.left)},
+          {"right", std::to_string(d.right)},
+          {"min_freq", std::to_string(min_freq)},
+          {"by", by},
+          {"top", std::to_string(top)}};
+}
+
 }  // namespace
 
+void PrintCollocates(const TCollocateData& data, Int64 min_freq, const std::string& by_name, long long top,
+                     TTableFormat format, const TRunHeader& header) {
+  const int by = MeasureOf(by_name);
+  const Int64 tokens = data.tokens, nodes = data.nodes;
+  const Int64 span = data.left + data.right;
+  const Tdouble_smallint_type span_halves{static_cast<SmallInt>(data.left), static_cast<SmallInt>(data.right)};
+  std::vector<TCollocate> list;
+  for (std::uint32_t id = 0; id < data.types.size(); ++id) {
+    const Int64 o = data.types[id].obs;
+    if (o == 0 || o < min_freq) continue;
+    const Int64 F2 = data.types[id].freq;
+    TCollocate c{id, o, static_cast<double>(nodes) * static_cast<double>(F2) * static_cast<double>(span) /
+                            static_cast<double>(std::max<Int64>(tokens, 1)),
+                 {}};
+    // The runtime's measures in double precision: the table of the span is
+    // (J, F2 - J, S F1 - J, N - F1 - F2 + J).
+    for (const auto& [m, stat] : {std::pair{kLL, MI_log_likelihood}, {kMI, MI_MI}, {kMI3, MI_MI3}, {kT, MI_T_Score},
+                                  {kZ, MI_Z}, {kDice, MI_Dice}, {kLogRatio, MI_Log_Ratio}})
+      c.score[m] = Score([&] { return RelationshipComputationDouble(stat, o, nodes, F2, tokens, span_halves); });
+    c.score[kChi2] = Score([&] { return ChiSquare_SameCorpus(nodes, F2, o, span, tokens); });
+    c.score[kLogDice] = 14.0 + std::log2(c.score[kDice]);
+    c.score[kObs] = static_cast<double>(o);
+    list.push_back(c);
+  }
+  // The folded keys of the collocates, for ties.
+  std::vector<string> folded(data.types.size());
+  for (const TCollocate& c : list) {
+    folded[c.id] = data.types[c.id].word;
+    for (char16_t& ch : folded[c.id]) ch = FoldedUnit(ch);
+  }
+  std::sort(list.begin(), list.end(), [&](const TCollocate& a, const TCollocate& b) {
+    const double x = a.score[by], y = b.score[by];
+    // Scores that could not be computed go last.
+    if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
+    if (!std::isnan(x) && x != y) return x > y;
+    if (a.obs != b.obs) return a.obs > b.obs;
+    return folded[a.id] < folded[b.id];
+  });
+
+  TTableWriter out(stdout, format,
+                   {{"collocate", false}, {"obs", true}, {"exp", true}, {"node_freq", true}, {"coll_freq", true},
+                    {"mi", true}, {"mi3", true}, {"t", true}, {"z", true}, {"ll", true}, {"dice", true},
+                    {"logratio", true}, {"logdice", true}, {"chi2", true}},
+                   header);
+  const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
+  std::vector<std::string> row;
+  for (std::size_t i = 0; i < n; ++i) {
+    const TCollocate& c = list[i];
+    row = {U8(data.types[c.id].word), CountCell(c.obs), ScoreCell(c.expected, format, 3), CountCell(nodes),
+           CountCell(data.types[c.id].freq)};
+    for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2})
+      row.push_back(ScoreCell(c.score[m], format, m == kDice ? 5 : 3));
+    out.Row(row);
+  }
+  out.Finish();
+}
+
 int CollocatesCommand(const TArgList& argv) {
-  const TArgs args(argv, WithSourceOptions({{"--left", nullptr, true},
+  const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
+                          {"--load", nullptr, true},
+                          {"--left", nullptr, true},
                           {"--right", nullptr, true},
                           {"--min-freq", nullptr, true},
                           {"--by", nullptr, true},
@@ -96,19 +181,26 @@ int CollocatesCommand(const TArgList& argv) {
     std::fputs(kHelp, stdout);
     return kExitOk;
   }
-  if (args.Positional().empty()) throw UsageError("collocates needs the words to find (see --help)");
-  if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
   const Int64 left = args.Number("--left", 5, 0, 1000);
   const Int64 right = args.Number("--right", 5, 0, 1000);
   if (left + right == 0) throw UsageError("the span is empty: give --left or --right above 0");
   const Int64 min_freq = args.Number("--min-freq", 1, 1, std::numeric_limits<Integer>::max());
   const long long top = args.Number("--top", 100, 0, 2147483647);
   const std::string by_name = args.Value("--by", "ll");
-  int by = -1;
-  for (int m = 0; m < kMeasures; ++m)
-    if (by_name == kMeasureNames[m]) by = m;
-  if (by < 0) throw UsageError("--by takes ll, mi, mi3, t, z, dice, logratio, logdice, chi2 or obs");
+  MeasureOf(by_name);
   const TTableFormat format = AnalysisFormat(args);
+  if (args.Has("--load")) {
+    const std::string file = args.Value("--load");
+    if (!args.Positional().empty()) throw UsageError("--load prints saved collocates: it takes no words or paths");
+    const TCollocateData data = LoadCollocates(file);
+    TRunHeader header{"collocates", argv, TypedWords(U8(data.search)), CollocateSettings(data, min_freq, by_name, top),
+                      {}};
+    header.settings.insert(header.settings.begin(), {"loaded", file});
+    PrintCollocates(data, min_freq, by_name, top, format, header);
+    return kExitOk;
+  }
+  if (args.Positional().empty()) throw UsageError("collocates needs the words to find (see --help)");
+  if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
 
   TCairn cairn;
   TMatchOptions mo;
@@ -119,6 +211,9 @@ int CollocatesCommand(const TArgList& argv) {
   std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
   if (paths.empty()) paths.push_back(".");
   source.Choose(paths);
+  // The target is checked before anything is read.
+  std::unique_ptr<TOutputFile> save;
+  if (args.Has("--save")) save = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
 
   // Word types by folded key; each keeps the spelling met first.
   TWordFrequencyCounter counter;
@@ -183,70 +278,63 @@ int CollocatesCommand(const TArgList& argv) {
     settle(words, true);
   };
   TProgressBar bar(&cairn);
-  const Int64 tokens = ScanNodes(source, matcher, on, &bar, &counter);
-  const std::vector<TWordCount> types = counter.Entries();
-
-  // The scores.
-  const Int64 span = left + right;
-  const Tdouble_smallint_type span_halves{static_cast<SmallInt>(left), static_cast<SmallInt>(right)};
-  std::vector<TCollocate> list;
-  for (std::uint32_t id = 0; id < obs.size(); ++id) {
-    const Int64 o = obs[id];
-    if (o == 0 || o < min_freq) continue;
-    const Int64 F2 = types[id].freq;
-    TCollocate c{id, o, static_cast<double>(nodes) * static_cast<double>(F2) * static_cast<double>(span) /
-                            static_cast<double>(std::max<Int64>(tokens, 1)),
-                 {}};
-    // The runtime's measures in double precision: the table of the span is
-    // (J, F2 - J, S F1 - J, N - F1 - F2 + J).
-    for (const auto& [m, stat] : {std::pair{kLL, MI_log_likelihood}, {kMI, MI_MI}, {kMI3, MI_MI3}, {kT, MI_T_Score},
-                                  {kZ, MI_Z}, {kDice, MI_Dice}, {kLogRatio, MI_Log_Ratio}})
-      c.score[m] = Score([&] { return RelationshipComputationDouble(stat, o, nodes, F2, tokens, span_halves); });
-    c.score[kChi2] = Score([&] { return ChiSquare_SameCorpus(nodes, F2, o, span, tokens); });
-    c.score[kLogDice] = 14.0 + std::log2(c.score[kDice]);
-    c.score[kObs] = static_cast<double>(o);
-    list.push_back(c);
+  // The counts of texts [first, end): running words, nodes and the types in
+  // the order first met.
+  const auto scan = [&](std::size_t first, std::size_t end) {
+    TCollocateData part;
+    part.tokens = ScanNodes(source, matcher, on, &bar, &counter, first, end);
+    part.nodes = nodes;
+    std::vector<TWordCount> types = counter.Entries();
+    part.types.reserve(types.size());
+    for (std::size_t id = 0; id < types.size(); ++id)
+      part.types.push_back({std::move(types[id].word), types[id].freq, id < obs.size() ? obs[id] : 0});
+    return part;
+  };
+  TCollocateData data;
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
+  if (ranges.size() <= 1) {
+    data = scan(0, source.Items().size());
+  } else {
+    // Spans never cross texts, so each worker counts its texts alone; the
+    // counts added in text order are those of all the texts.
+    const Integer skipped_before = source.Skipped();
+    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      SendCollocates(out, scan(r.first, r.end));
+      return source.Skipped() - skipped_before;
+    });
+    TCollocateData part;
+    bool any = false;
+    TWorkers::THandlers relay;
+    relay.data = [&](std::string_view f) {
+      if (!TakeCollocates(f, part)) throw TToolError("a worker process sent damaged collocate counts");
+      return true;
+    };
+    relay.done = [&] {
+      if (!any)
+        data = std::move(part);
+      else
+        AddCollocateCounts(data, std::move(part));
+      any = true;
+      part = TCollocateData{};
+    };
+    const Int64 total = source.TotalBytes();
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+    workers.Relay(relay);
+    source.AddSkipped(workers.Skipped());
+    bar.Finish();
   }
-  // The folded keys of the collocates, for ties.
-  std::vector<string> folded(obs.size());
-  for (const TCollocate& c : list) {
-    folded[c.id] = types[c.id].word;
-    for (char16_t& ch : folded[c.id]) ch = FoldedUnit(ch);
-  }
-  std::sort(list.begin(), list.end(), [&](const TCollocate& a, const TCollocate& b) {
-    const double x = a.score[by], y = b.score[by];
-    // Scores that could not be computed go last.
-    if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
-    if (!std::isnan(x) && x != y) return x > y;
-    if (a.obs != b.obs) return a.obs > b.obs;
-    return folded[a.id] < folded[b.id];
-  });
+  data.search = mo.typed;
+  data.left = static_cast<Integer>(left);
+  data.right = static_cast<Integer>(right);
+  data.files.clear();
+  for (const TTextItem& item : source.Items()) data.files.push_back(item.name);
+  if (save) SaveCollocates(*save, data);
 
-  TRunHeader header{"collocates", argv, TypedWords(args.Positional()[0]),
-                    {{"left", std::to_string(left)},
-                     {"right", std::to_string(right)},
-                     {"min_freq", std::to_string(min_freq)},
-                     {"by", by_name},
-                     {"top", std::to_string(top)}},
+  TRunHeader header{"collocates", argv, TypedWords(args.Positional()[0]), CollocateSettings(data, min_freq, by_name, top),
                     CorpusFingerprint(source.Items())};
   const TSettingList chosen = SourceSettings(source_options);
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
-  TTableWriter out(stdout, format,
-                   {{"collocate", false}, {"obs", true}, {"exp", true}, {"node_freq", true}, {"coll_freq", true},
-                    {"mi", true}, {"mi3", true}, {"t", true}, {"z", true}, {"ll", true}, {"dice", true},
-                    {"logratio", true}, {"logdice", true}, {"chi2", true}},
-                   header);
-  const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
-  std::vector<std::string> row;
-  for (std::size_t i = 0; i < n; ++i) {
-    const TCollocate& c = list[i];
-    row = {U8(types[c.id].word), CountCell(c.obs), ScoreCell(c.expected, format, 3), CountCell(nodes),
-           CountCell(types[c.id].freq)};
-    for (int m : {kMI, kMI3, kT, kZ, kLL, kDice, kLogRatio, kLogDice, kChi2})
-      row.push_back(ScoreCell(c.score[m], format, m == kDice ? 5 : 3));
-    out.Row(row);
-  }
-  out.Finish();
+  PrintCollocates(data, min_freq, by_name, top, format, header);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 

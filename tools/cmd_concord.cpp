@@ -16,6 +16,8 @@
 #include "tools/conc_search.h"
 #include "tools/conc_sinks.h"
 #include "tools/conc_sort.h"
+#include "tools/jobs.h"
+#include "tools/jobs_data.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/results_file.h"
@@ -61,6 +63,9 @@ constexpr char kHelp[] =
     "      --no-subfolders    do not walk into subfolders\n"
     "      --no-zip           read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
+    "  -j, --jobs N           processes that read the texts, each its share of them\n"
+    "                         (default: one per core); the output is the same for\n"
+    "                         any N\n"
     "  -c, --context WORDS    keep hits with one of WORDS within the context horizons\n"
     "  -x, --exclude WORDS    drop hits whose word is one of WORDS\n"
     "      --horizon N        words to each side for --context (default: settings)\n"
@@ -286,9 +291,52 @@ int ConcordCommand(const TArgList& argv) {
   };
   const auto interrupted = [] { return g_interrupted != 0; };
   const auto piece_done = [&] { bar.Update(bytes_done, total_bytes, search.Matcher().RunningWords()); };
-  for (std::size_t fi = 0; fi < files.size() && !search.Enough() && !g_interrupted; ++fi) {
-    bar.Files(static_cast<Int64>(fi), static_cast<Int64>(files.size()));
-    search.ReadText(fi, need_text, on_hit, interrupted, piece_done);
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
+  if (ranges.size() <= 1) {
+    for (std::size_t fi = 0; fi < files.size() && !search.Enough() && !g_interrupted; ++fi) {
+      bar.Files(static_cast<Int64>(fi), static_cast<Int64>(files.size()));
+      search.ReadText(fi, need_text, on_hit, interrupted, piece_done);
+    }
+  } else {
+    // Workers search their ranges of texts and send each hit with its search
+    // word and what the sorter needs of its piece; here the hits meet the
+    // sinks in text order, as they would from one process.  A worker keeps
+    // at most --max hits of a word; of those, the first --max in text order
+    // are the run's.
+    const std::size_t keep = sorter ? TSortSink::kContextUnits : 0;
+    const Integer skipped_before = source.Skipped();
+    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      std::string frame;
+      out.before_note = [&] { FlushHits(out, frame); };
+      const auto send = [&](const THitView& view, std::u16string_view before, std::u16string_view after) {
+        PutHit(frame, view, search.HitWord(), before, after, keep);
+        out.DataWhenFull(frame);
+      };
+      for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, send, {}, piece_done);
+      FlushHits(out, frame);
+      return source.Skipped() - skipped_before;
+    });
+    TWorkers::THandlers relay;
+    const Int64 most = search.MaxPerWord();
+    std::vector<Int64> found(search.Matcher().Words().size(), 0);
+    std::size_t words_left = found.size();
+    relay.data = [&](std::string_view f) {
+      const bool whole = TakeHits(f, [&](const THitView& view, Integer w, std::u16string_view before,
+                                        std::u16string_view after) {
+        if (words_left == 0) return;
+        if (w < 0 || static_cast<std::size_t>(w) >= found.size())
+          throw TToolError("a worker process sent damaged hits");
+        if (most > 0 && found[static_cast<std::size_t>(w)] >= most) return;
+        on_hit(view, before, after);
+        if (most > 0 && ++found[static_cast<std::size_t>(w)] >= most) --words_left;
+      });
+      if (!whole) throw TToolError("a worker process sent damaged hits");
+      return words_left > 0;
+    };
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total_bytes, words); };
+    relay.interrupted = &g_interrupted;
+    workers.Relay(relay);
+    source.AddSkipped(workers.Skipped());
   }
   bar.Finish();
   if (catch_interrupt) {

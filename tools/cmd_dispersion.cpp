@@ -8,14 +8,20 @@
 
 #include "platform/canvas.h"
 #include "platform/canvas_library.h"
+#include "platform/file_system.h"
 #include "platform/geometry.h"
 #include "platform/nls.h"
 #include "stats/maths_routines.h"
 #include "tools/analysis_output.h"
 #include "tools/commands.h"
+#include "tools/jobs.h"
+#include "tools/jobs_data.h"
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
+#include "tools/list_printing.h"
+#include "tools/results_lists.h"
 #include "tools/node_scan.h"
+#include "tools/results_merge.h"
 #include "tools/output_file.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
@@ -26,6 +32,7 @@ namespace {
 
 constexpr char kHelp[] =
     "usage: corvane dispersion WORDS [PATHS...] [options]\n"
+    "       corvane dispersion --load FILE [options]\n"
     "\n"
     "How evenly the hits of WORDS spread over the text files under PATHS\n"
     "(default: the current folder), taken text by text and in --parts equal\n"
@@ -37,6 +44,8 @@ constexpr char kHelp[] =
     "The hits and words of each text and part follow.\n"
     "\n"
     "      --parts N      equal parts of the corpus (default 10)\n"
+    "  -o, --save FILE    save the texts' sizes and hits as a results file\n"
+    "      --load FILE    print a saved dispersion again (--format, --png, --svg)\n"
     "      --format F     text (default), tsv, csv or jsonl\n"
     "      --tsv          the same as --format tsv\n"
     "      --png FILE     also paint a dispersion plot as a PNG image: one bar per\n"
@@ -47,7 +56,8 @@ constexpr char kHelp[] =
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip       read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
-    "\n"
+    "  -j, --jobs N       processes that read the texts, each its share of them\n"
+    "                     (default: one per core); the result is the same for any N\n"    "\n"
     "Columns: level, name, tokens, hits, juilland_d, carroll_d2, gries_dp.  The\n"
     "first row (level \"texts\", name \"*\") gives the corpus and the measures\n"
     "over the texts, the second (\"parts\", \"*\") the measures over the parts;\n"
@@ -152,54 +162,17 @@ TSpread SpreadOf(const std::vector<TDivision>& parts, Int64 tokens, Int64 hits, 
 
 }  // namespace
 
-int DispersionCommand(const TArgList& argv) {
-  const TArgs args(argv, WithSourceOptions({{"--parts", nullptr, true},
-                          {"--format", nullptr, true},
-                          {"--tsv", nullptr, false},
-                          {"--png", nullptr, true},
-                          {"--svg", nullptr, true},
-                          {"--help", "-h", false}}));
-  if (args.Has("--help")) {
-    std::fputs(kHelp, stdout);
-    return kExitOk;
-  }
-  if (args.Positional().empty()) throw UsageError("dispersion needs the words to find (see --help)");
-  if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
-  const Int64 part_count = args.Number("--parts", 10, 1, 1000000);
-  const TTableFormat format = AnalysisFormat(args);
-
-  TCairn cairn;
-  TMatchOptions mo;
-  mo.typed = U16(args.Positional()[0]);
-  TConcordMatcher matcher(mo, GetUserDefaultLCID());
-  const TSourceOptions source_options = SourceOptionsFromArgs(args);
-  TTextSource source(source_options);
-  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
-  if (paths.empty()) paths.push_back(".");
-  source.Choose(paths);
-  // The pictures' targets are checked before anything is read; the canvas
-  // writes each whole at the end.
-  const std::string png = args.Value("--png"), svg = args.Value("--svg");
-  if ((!png.empty() || !svg.empty()) && !CairoCanvasAvailable())
-    throw TToolError("painting is not available (" + CairoCanvasLoadError() + ")");
-  for (const std::string* name : {&png, &svg})
-    if (!name->empty()) TOutputFile check(*name, source.InputIds());
-
+void PrintDispersion(const TDispersionData& data, TTableFormat format, const TRunHeader& header,
+                     const std::string& png, const std::string& svg) {
+  const Int64 part_count = data.parts;
   std::vector<TDivision> texts;
-  std::vector<Int64> at;  // the first word of each hit
-  Int64 text_first = 0;
-  TNodeScanCallbacks on;
-  on.text_begin = [&](std::size_t i) { texts.push_back({source.Items()[i].name, 0, 0, text_first}); };
-  on.hit = [&](Int64 first, Int64) {
-    at.push_back(first);
-    ++texts.back().hits;
-  };
-  on.text_end = [&](std::size_t, Int64 words) {
-    texts.back().tokens = words - text_first;
-    text_first = words;
-  };
-  TProgressBar bar(&cairn);
-  const Int64 tokens = ScanNodes(source, matcher, on, &bar);
+  std::vector<Int64> at;  // the first word of each hit, over all texts
+  Int64 tokens = 0;
+  for (const TDispersionText& t : data.texts) {
+    texts.push_back({t.name, t.tokens, static_cast<Int64>(t.at.size()), tokens});
+    for (Int64 a : t.at) at.push_back(tokens + a);
+    tokens += t.tokens;
+  }
   const Int64 hits = static_cast<Int64>(at.size());
 
   // Equal parts of the running words: part p holds [p N / P, (p + 1) N / P).
@@ -242,9 +215,6 @@ int DispersionCommand(const TArgList& argv) {
   const TSpread over_texts = SpreadOf(texts, tokens, hits, true);
   const TSpread over_parts = SpreadOf(parts, tokens, hits, false);
 
-  TRunHeader header{"dispersion", argv, TypedWords(args.Positional()[0]), SourceSettings(source_options),
-                    CorpusFingerprint(source.Items())};
-  header.settings.insert(header.settings.begin(), {"parts", std::to_string(part_count)});
   TTableWriter out(stdout, format,
                    {{"level", false}, {"name", false}, {"tokens", true}, {"hits", true}, {"juilland_d", true},
                     {"carroll_d2", true}, {"gries_dp", true}},
@@ -260,6 +230,122 @@ int DispersionCommand(const TArgList& argv) {
   for (const TDivision& t : texts) row("text", t.name, t.tokens, t.hits, nullptr);
   for (const TDivision& p : parts) row("part", p.name, p.tokens, p.hits, nullptr);
   out.Finish();
+}
+
+int DispersionCommand(const TArgList& argv) {
+  const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
+                          {"--load", nullptr, true},
+                          {"--parts", nullptr, true},
+                          {"--format", nullptr, true},
+                          {"--tsv", nullptr, false},
+                          {"--png", nullptr, true},
+                          {"--svg", nullptr, true},
+                          {"--help", "-h", false}}));
+  if (args.Has("--help")) {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  const TTableFormat format = AnalysisFormat(args);
+  const std::string png = args.Value("--png"), svg = args.Value("--svg");
+  if ((!png.empty() || !svg.empty()) && !CairoCanvasAvailable())
+    throw TToolError("painting is not available (" + CairoCanvasLoadError() + ")");
+  if (args.Has("--load")) {
+    const std::string file = args.Value("--load");
+    if (!args.Positional().empty()) throw UsageError("--load prints a saved dispersion: it takes no words or paths");
+    if (args.Has("--parts")) throw UsageError("--parts is that of the saved dispersion: it cannot change on --load");
+    std::vector<TFileId> inputs;
+    TFileStat st;
+    if (FileSystem().Status(file, st) == 0) inputs.emplace_back(st.device, st.inode);
+    for (const std::string* name : {&png, &svg})
+      if (!name->empty()) TOutputFile check(*name, inputs);
+    const TDispersionData data = LoadDispersion(file);
+    TRunHeader header{"dispersion", argv, TypedWords(U8(data.search)),
+                      {{"loaded", file}, {"parts", std::to_string(data.parts)}}, {}};
+    PrintDispersion(data, format, header, png, svg);
+    return kExitOk;
+  }
+  if (args.Positional().empty()) throw UsageError("dispersion needs the words to find (see --help)");
+  if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
+  const Int64 part_count = args.Number("--parts", 10, 1, 1000000);
+
+  TCairn cairn;
+  TMatchOptions mo;
+  mo.typed = U16(args.Positional()[0]);
+  TConcordMatcher matcher(mo, GetUserDefaultLCID());
+  const TSourceOptions source_options = SourceOptionsFromArgs(args);
+  TTextSource source(source_options);
+  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
+  if (paths.empty()) paths.push_back(".");
+  source.Choose(paths);
+  // The targets are checked before anything is read; the canvas writes
+  // each picture whole at the end.
+  for (const std::string* name : {&png, &svg})
+    if (!name->empty()) TOutputFile check(*name, source.InputIds());
+  std::unique_ptr<TOutputFile> save;
+  if (args.Has("--save")) save = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
+
+  std::vector<TDivision> texts;
+  std::vector<Int64> at;  // the first word of each hit
+  Int64 text_first = 0;
+  TNodeScanCallbacks on;
+  on.text_begin = [&](std::size_t i) { texts.push_back({source.Items()[i].name, 0, 0, text_first}); };
+  on.hit = [&](Int64 first, Int64) {
+    at.push_back(first);
+    ++texts.back().hits;
+  };
+  on.text_end = [&](std::size_t, Int64 words) {
+    texts.back().tokens = words - text_first;
+    text_first = words;
+  };
+  TProgressBar bar(&cairn);
+  // The texts [first, end) read, each with its hits.
+  const auto scan = [&](std::size_t first, std::size_t end) {
+    ScanNodes(source, matcher, on, &bar, nullptr, first, end);
+    TDispersionData part;
+    std::size_t next = 0;
+    for (const TDivision& t : texts) {
+      TDispersionText dt{t.name, t.tokens, {}};
+      for (Int64 k = 0; k < t.hits; ++k) dt.at.push_back(at[next++] - t.first);
+      part.texts.push_back(std::move(dt));
+    }
+    return part;
+  };
+  TDispersionData data;
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
+  if (ranges.size() <= 1) {
+    data = scan(0, source.Items().size());
+  } else {
+    // Each text is measured alone: the workers' texts, in text order, are
+    // all the texts.
+    const Integer skipped_before = source.Skipped();
+    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      SendDispersion(out, scan(r.first, r.end));
+      return source.Skipped() - skipped_before;
+    });
+    TDispersionData part;
+    TWorkers::THandlers relay;
+    relay.data = [&](std::string_view f) {
+      if (!TakeDispersion(f, part)) throw TToolError("a worker process sent damaged dispersion counts");
+      return true;
+    };
+    relay.done = [&] {
+      AddDispersion(data, std::move(part));
+      part = TDispersionData{};
+    };
+    const Int64 total = source.TotalBytes();
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+    workers.Relay(relay);
+    source.AddSkipped(workers.Skipped());
+    bar.Finish();
+  }
+  data.search = mo.typed;
+  data.parts = static_cast<Integer>(part_count);
+  if (save) SaveDispersion(*save, data);
+
+  TRunHeader header{"dispersion", argv, TypedWords(args.Positional()[0]), SourceSettings(source_options),
+                    CorpusFingerprint(source.Items())};
+  header.settings.insert(header.settings.begin(), {"parts", std::to_string(part_count)});
+  PrintDispersion(data, format, header, png, svg);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 

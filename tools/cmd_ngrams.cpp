@@ -1,5 +1,6 @@
 // corvane ngrams and corvane clusters: word n-grams of the texts.
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,7 +8,13 @@
 #include "text/studies/ngram_counter.h"
 #include "text/studies/word_frequency.h"
 #include "tools/commands.h"
+#include "tools/jobs.h"
+#include "tools/jobs_data.h"
 #include "tools/libraries.h"
+#include "tools/list_printing.h"
+#include "tools/output_file.h"
+#include "tools/results_lists.h"
+#include "tools/results_merge.h"
 #include "tools/table_output.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
@@ -18,6 +25,7 @@ namespace {
 
 constexpr char kNgramsHelp[] =
     "usage: corvane ngrams [PATHS...] [options]\n"
+    "       corvane ngrams --load FILE [options]\n"
     "\n"
     "Counts the word n-grams (runs of N words in a row within one text) of\n"
     "the text files under PATHS (default: the current folder).  Words are\n"
@@ -26,6 +34,10 @@ constexpr char kNgramsHelp[] =
     "by n-gram.\n"
     "\n"
     "  -n, --size N         words in an n-gram, 2 to 5 (default 2)\n"
+    "  -o, --save FILE      save the counts of every n-gram as a results file\n"
+    "                       (--min-freq, --min-range and --top leave it whole)\n"
+    "      --load FILE      print a saved n-gram list again, with --min-freq,\n"
+    "                       --min-range, --top and --format\n"
     "      --min-freq N     leave out n-grams met fewer times (default 1)\n"
     "      --min-range N    leave out n-grams met in fewer texts (default 1)\n"
     "      --top N          print the N most frequent (default 0: all)\n"
@@ -34,12 +46,14 @@ constexpr char kNgramsHelp[] =
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip         read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
-    "\n"
+    "  -j, --jobs N         processes that count the texts, each its share of them\n"
+    "                       (default: one per core); the list is the same for any N\n"    "\n"
     "Columns: ngram (its words separated by one space, as first met), freq\n"
     "(times met), texts (number of texts it was met in).\n";
 
 constexpr char kClustersHelp[] =
     "usage: corvane clusters WORDS [PATHS...] [options]\n"
+    "       corvane clusters --load FILE [options]\n"
     "\n"
     "The word n-grams that hold one of WORDS: as corvane ngrams, keeping only\n"
     "the n-grams with a search word at the place given.  WORDS are separated\n"
@@ -47,15 +61,15 @@ constexpr char kClustersHelp[] =
     "count.\n"
     "\n"
     "  -p, --position P     any (default), or the place 1..N of the search word\n"
-    "  and the options of corvane ngrams (-n, --min-freq, --min-range, --top,\n"
-    "  --format and the choice of files).\n"
+    "  and the options of corvane ngrams (-n, -o, --load, --min-freq,\n"
+    "  --min-range, --top, --format and the choice of files).\n"
     "\n"
     "Columns: ngram, freq, texts, as for corvane ngrams.\n";
 
 const std::vector<TOptionSpec> kOptions =
     WithSourceOptions({{"--size", "-n", true},        {"--min-freq", nullptr, true}, {"--min-range", nullptr, true},
                        {"--top", nullptr, true},      {"--format", nullptr, true},   {"--position", "-p", true},
-                       {"--help", "-h", false}});
+                       {"--save", "-o", true},        {"--load", nullptr, true},     {"--help", "-h", false}});
 
 // A search word, folded, with its wildcards.
 bool Matches(std::u16string_view pat, std::u16string_view word) {
@@ -91,6 +105,13 @@ std::string Number(long long v) {
   return std::string(digits, r.ptr);
 }
 
+// The settings of a list that change its counts, for the header.
+TSettingList NgramSettings(const TNgramListData& list) {
+  TSettingList settings{{"size", std::to_string(list.n)}};
+  if (!list.search.empty()) settings.push_back({"position", list.position ? std::to_string(list.position) : "any"});
+  return settings;
+}
+
 int Run(const std::string& command, const TArgList& argv, bool clusters) {
   const TArgs args(argv, kOptions);
   if (args.Has("--help")) {
@@ -104,6 +125,18 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   const long long top = args.Number("--top", 0, 0, 2147483647);
   const TTableFormat format = TableFormatFromArgs(args);
   std::vector<std::string> paths = args.Positional();
+  if (args.Has("--load")) {
+    const std::string file = args.Value("--load");
+    if (!paths.empty()) throw UsageError("--load prints a saved list: it takes no words or paths");
+    const TNgramListData list = LoadNgramList(file);
+    TRunHeader header{command, argv, {}, NgramSettings(list), {}};
+    for (const string& w : list.search) header.words.push_back(U8(w));
+    header.settings.insert(header.settings.begin(), {"loaded", file});
+    header.settings.insert(header.settings.end(), {{"min_freq", Number(min_freq)}, {"min_range", Number(min_range)},
+                                                   {"top", Number(top)}});
+    PrintNgramList(list, min_freq, static_cast<Integer>(min_range), top, format, header);
+    return kExitOk;
+  }
   if (clusters) {
     if (paths.empty()) throw UsageError("clusters needs the words to find (see corvane clusters --help)");
     const string words = U16(paths.front());
@@ -131,6 +164,9 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   TTextSource source(source_options);
   TCairn cairn;
   source.Choose(paths);
+  // The target is checked before anything is counted.
+  std::unique_ptr<TOutputFile> save;
+  if (args.Has("--save")) save = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
   const Int64 total = source.TotalBytes();
   Int64 done = 0;
   TNgramCounter counter(s.n);
@@ -145,22 +181,21 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   }
   TProgressBar bar(&cairn);
   source.on_bytes = [&](Int64 b) { done += b; };
-  for (std::size_t i = 0; i < source.Items().size(); ++i) {
-    const TPieceShape shape;
-    source.Read(i, shape, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
-      const std::size_t units = piece.size() - fresh;
-      std::size_t taken = counter.AddText(piece.data() + fresh, units, last);
-      // One word longer than a whole piece is cut there, as the word list
-      // cuts it: held back, it would come again with every block after it.
-      if (taken == 0 && units >= shape.piece_units) taken = counter.AddText(piece.data() + fresh, units, true);
-      bar.Update(done, total, counter.Tokens());
-      return fresh + taken;
-    });
-    counter.NextText();
-  }
-  bar.Finish();
-
-  const std::vector<TNgramRow> rows = counter.Sorted(min_freq, min_range, static_cast<std::size_t>(top));
+  const auto count = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const TPieceShape shape;
+      source.Read(i, shape, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
+        const std::size_t units = piece.size() - fresh;
+        std::size_t taken = counter.AddText(piece.data() + fresh, units, last);
+        // One word longer than a whole piece is cut there, as the word list
+        // cuts it: held back, it would come again with every block after it.
+        if (taken == 0 && units >= shape.piece_units) taken = counter.AddText(piece.data() + fresh, units, true);
+        bar.Update(done, total, counter.Tokens());
+        return fresh + taken;
+      });
+      counter.NextText();
+    }
+  };
 
   TRunHeader header{command, argv, {}, {{"size", std::to_string(s.n)}}, CorpusFingerprint(source.Items())};
   for (const string& w : s.search) header.words.push_back(U8(w));
@@ -169,6 +204,78 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   header.settings.insert(header.settings.end(), {{"min_freq", Number(min_freq)}, {"min_range", Number(min_range)},
                                                  {"top", Number(top)}});
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
+
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
+  if (ranges.size() > 1) {
+    // Each worker counts the n-grams of its texts and sends them all,
+    // spelled as first met there; added in text order and sorted, they are
+    // the list of all the texts.
+    const Integer skipped_before = source.Skipped();
+    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      count(r.first, r.end);
+      TWordListData part;
+      part.tokens = counter.Tokens();
+      const std::vector<TNgramRow> all = counter.Sorted(1, 1, 0);
+      part.entries.reserve(all.size());
+      for (const TNgramRow& e : all) {
+        TWordCount c{{}, e.freq, e.texts};
+        counter.Spelling(e, c.word);
+        part.entries.push_back(std::move(c));
+      }
+      SendWordList(out, part);
+      return source.Skipped() - skipped_before;
+    });
+    TNgramListData list;
+    list.n = static_cast<Integer>(s.n);
+    list.position = static_cast<Integer>(s.position);
+    list.search = s.search;
+    TWordListData part;
+    bool any = false;
+    TWorkers::THandlers relay;
+    relay.data = [&](std::string_view f) {
+      if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged n-gram list");
+      return true;
+    };
+    relay.done = [&] {
+      if (!any)
+        list.counts = std::move(part);
+      else
+        AddWordCounts(list.counts, std::move(part));
+      any = true;
+      part = TWordListData{};
+    };
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+    workers.Relay(relay);
+    source.AddSkipped(workers.Skipped());
+    bar.Finish();
+    list.counts.files.clear();
+    for (const TTextItem& item : source.Items()) list.counts.files.push_back(item.name);
+    SortByFrequency(list.counts.entries);
+    if (save) SaveNgramList(*save, list);
+    PrintNgramList(list, min_freq, static_cast<Integer>(min_range), top, format, header);
+    return source.Skipped() > 0 ? kExitSkipped : kExitOk;
+  }
+  count(0, source.Items().size());
+  bar.Finish();
+
+  if (save) {
+    TNgramListData list;
+    list.n = static_cast<Integer>(s.n);
+    list.position = static_cast<Integer>(s.position);
+    list.search = s.search;
+    for (const TTextItem& item : source.Items()) list.counts.files.push_back(item.name);
+    list.counts.tokens = counter.Tokens();
+    const std::vector<TNgramRow> all = counter.Sorted(1, 1, 0);
+    list.counts.entries.reserve(all.size());
+    for (const TNgramRow& e : all) {
+      TWordCount c{{}, e.freq, e.texts};
+      counter.Spelling(e, c.word);
+      list.counts.entries.push_back(std::move(c));
+    }
+    SaveNgramList(*save, list);
+  }
+
+  const std::vector<TNgramRow> rows = counter.Sorted(min_freq, min_range, static_cast<std::size_t>(top));
   TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
   std::vector<std::string> row(3);
   for (const TNgramRow& e : rows) {
@@ -182,6 +289,23 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
 }
 
 }  // namespace
+
+void PrintNgramList(const TNgramListData& list, Int64 min_freq, Integer min_range, long long top,
+                    TTableFormat format, const TRunHeader& header) {
+  TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
+  std::vector<std::string> row(3);
+  long long printed = 0;
+  for (const TWordCount& e : list.counts.entries) {
+    if (top > 0 && printed == top) break;
+    if (e.freq < min_freq || e.texts < min_range) continue;
+    row[0] = U8(e.word);
+    row[1] = Number(e.freq);
+    row[2] = Number(e.texts);
+    out.Row(row);
+    ++printed;
+  }
+  out.Finish();
+}
 
 int NgramsCommand(const TArgList& args) { return Run("ngrams", args, false); }
 int ClustersCommand(const TArgList& args) { return Run("clusters", args, true); }

@@ -14,7 +14,12 @@
 #include "text/studies/word_frequency.h"
 #include "tools/analysis_output.h"
 #include "tools/commands.h"
+#include "tools/jobs.h"
+#include "tools/jobs_data.h"
+#include "tools/list_printing.h"
 #include "tools/results_file.h"
+#include "tools/results_lists.h"
+#include "tools/results_merge.h"
 #include "tools/libraries.h"
 #include "tools/output_file.h"
 #include "tools/text_source.h"
@@ -42,6 +47,8 @@ constexpr char kWordlistHelp[] =
     "      --no-subfolders  do not walk into subfolders\n"
     "      --no-zip         read zip archives as plain files (not their members)\n"
     "      --member-limit MB  pass over zip members that expand to more (default 256)\n"
+    "  -j, --jobs N         processes that count the texts, each its share of them\n"
+    "                       (default: one per core); the list is the same for any N\n"
     "      --format F       text (default), tsv, csv or jsonl\n"
     "      --tsv            the same as --format tsv\n"
     "\n"
@@ -71,6 +78,8 @@ constexpr char kKeywordsHelp[] =
     "                     read as text even when its name ends in .tsv)\n"
     "      --format F     text (default), tsv, csv or jsonl\n"
     "      --tsv          the same as --format tsv\n"
+    "  -j, --jobs N       processes that count a text folder listed on the fly\n"
+    "                     (default: one per core); the result is the same for any N\n"
     "\n"
     "Columns: word, freq (in STUDY), ref_freq (in REFERENCE), ll (the\n"
     "log-likelihood G2, negative for a word under-used in STUDY), p (its\n"
@@ -79,53 +88,16 @@ constexpr char kKeywordsHelp[] =
     "relative frequencies; \"inf\" for a word absent from REFERENCE, null in\n"
     "jsonl).  The text format rounds them; tsv, csv and jsonl give them in full.\n";
 
-struct TWordList {
-  std::vector<std::string> files;
-  Int64 tokens = 0;
-  std::vector<TWordCount> entries;  // frequency order
-};
-
-void SortByFrequency(std::vector<TWordCount>& e) {
-  // Ties in a stable, locale-free order: the folded words by code unit.  The
-  // folded words go to one buffer and the sort moves small records, so
-  // comparing two entries touches no strings of the list.
-  std::size_t units = 0;
-  for (const TWordCount& w : e) units += w.word.size();
-  std::vector<char16_t> folded(units);
-  struct TKey {
-    Int64 freq;
-    const char16_t* key;
-    std::size_t len;
-    std::size_t at;
-  };
-  std::vector<TKey> keys(e.size());
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    const string& w = e[i].word;
-    for (std::size_t k = 0; k < w.size(); ++k) folded[used + k] = FoldedUnit(w[k]);
-    keys[i] = {e[i].freq, folded.data() + used, w.size(), i};
-    used += w.size();
-  }
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    if (a.freq != b.freq) return a.freq > b.freq;
-    return std::u16string_view(a.key, a.len) < std::u16string_view(b.key, b.len);
-  });
-  std::vector<TWordCount> sorted;
-  sorted.reserve(e.size());
-  for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
-  e.swap(sorted);
-}
-
-// Counts the words of the texts chosen in source.
-TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
-                    const TCairn* cairn) {
-  TWordList list;
+// Counts the words of items [first, end) of source: the texts read and the
+// entries in the order first met.
+TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end, Integer min_len,
+                         TProgressBar& bar) {
+  TWordListData list;
   const Int64 total = source.TotalBytes();
   Int64 done = 0;
   TWordFrequencyCounter counter;
-  TProgressBar bar(cairn);
   source.on_bytes = [&](Int64 b) { done += b; };
-  for (std::size_t i = 0; i < source.Items().size(); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     // A text passed over before any of it was read is not one of the list's
     // texts.
     bool fed = false;
@@ -139,9 +111,48 @@ TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lem
     list.files.push_back(source.Items()[i].name);
     counter.NextText();
   }
-  bar.Finish();
   list.entries = counter.Entries();
   list.tokens = counter.Tokens();
+  return list;
+}
+
+// Counts the words of the texts chosen in source, in `jobs` processes.
+TWordListData BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
+                        const TCairn* cairn, std::size_t jobs) {
+  TWordListData list;
+  TProgressBar bar(cairn);
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), jobs);
+  if (ranges.size() <= 1) {
+    list = CountWords(source, 0, source.Items().size(), min_len, bar);
+  } else {
+    // Each worker counts its texts; their lists added in text order are the
+    // list of all the texts (spellings and order of the words first met).
+    const Integer skipped_before = source.Skipped();
+    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      SendWordList(out, CountWords(source, r.first, r.end, min_len, bar));
+      return source.Skipped() - skipped_before;
+    });
+    TWordListData part;
+    bool any = false;
+    TWorkers::THandlers relay;
+    relay.data = [&](std::string_view f) {
+      if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged word list");
+      return true;
+    };
+    relay.done = [&] {
+      if (!any)
+        list = std::move(part);
+      else
+        AddWordCounts(list, std::move(part));
+      any = true;
+      part = TWordListData{};
+    };
+    const Int64 total = source.TotalBytes();
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+    workers.Relay(relay);
+    source.AddSkipped(workers.Skipped());
+  }
+  bar.Finish();
   if (!lemmas.empty() || !stops.empty()) {
     TLemmatiser lem(tt_wordlist);
     if (!lemmas.empty()) lem.Load(lemmas, 0);
@@ -186,26 +197,6 @@ TWordList BuildList(TTextSource& source, Integer min_len, const std::string& lem
   return list;
 }
 
-TWordList LoadList(const std::string& file) {
-  auto r = TResultsReader::Open(file, tt_wordlist, lt_word_list);
-  TWordList list;
-  ReadWordListBody(
-      *r,
-      [&](const std::vector<string>& files, Int64 tokens, Integer entries) {
-        for (const string& f : files) list.files.push_back(U8(f));
-        list.tokens = tokens;
-        list.entries.reserve(static_cast<std::size_t>(entries));
-      },
-      [&](string word, Int64 freq, Integer texts) {
-        TWordCount e;
-        e.word = std::move(word);
-        e.freq = freq;
-        e.texts = texts;
-        list.entries.push_back(std::move(e));
-      });
-  return list;
-}
-
 // A frequency list as TSV: lines "word TAB frequency [TAB texts]", cells
 // escaped as corvane's TSV output escapes them (\t, \n, \r, \\).  A first
 // line starting with '#' (the command line of corvane's own output) and a
@@ -213,12 +204,12 @@ TWordList LoadList(const std::string& file) {
 // passed over, as are empty lines.  Anything else that is not such a line
 // is refused with its line number: a list read wrongly would give wrong
 // keywords without a sign.
-TWordList LoadTsvList(const std::string& file) {
+TWordListData LoadTsvList(const std::string& file) {
   std::string bytes;
   if (FileSystem().ReadWholeFile(file, bytes, Int64{1} << 31) != 0)
     throw TToolError("cannot read " + ShownName(file));
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  TWordList list;
+  TWordListData list;
   list.files.push_back(file);
   auto unescaped = [](std::string_view cell) {
     std::string out;
@@ -284,21 +275,9 @@ bool EndsWithTsv(const std::string& name) {
   return ext == ".tsv";
 }
 
-void SaveList(TOutputFile& out, const TWordList& list) {
-  TResultsWriter w(out, tt_wordlist, lt_word_list);
-  w.Int32(static_cast<Integer>(list.files.size()));
-  for (const auto& f : list.files) w.String(U16(f));
-  w.Int64v(list.tokens);
-  w.Int32(static_cast<Integer>(list.entries.size()));
-  for (const auto& e : list.entries) {
-    w.String(e.word);
-    w.Int64v(e.freq);
-    w.Int32(e.texts);
-  }
-  w.Finish();
-}
+}  // namespace
 
-void PrintList(const TWordList& list, long long top, TTableFormat format, const TRunHeader& header) {
+void PrintWordList(const TWordListData& list, long long top, TTableFormat format, const TRunHeader& header) {
   TTableWriter out(stdout, format, {{"word", false}, {"freq", true}, {"texts", true}}, header);
   const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.entries.size())
                                 : list.entries.size();
@@ -312,8 +291,6 @@ void PrintList(const TWordList& list, long long top, TTableFormat format, const 
   }
   out.Finish();
 }
-
-}  // namespace
 
 int WordlistCommand(const TArgList& argv) {
   const TArgs args(argv, WithSourceOptions({{"--save", "-o", true},
@@ -333,7 +310,7 @@ int WordlistCommand(const TArgList& argv) {
   const TTableFormat format = AnalysisFormat(args);
   if (args.Has("--load")) {
     const std::string file = args.Value("--load");
-    PrintList(LoadList(file), top, format,
+    PrintWordList(LoadWordList(file), top, format,
               TRunHeader{"wordlist", argv, {}, {{"loaded", file}, {"top", std::to_string(top)}}, {}});
     return 0;
   }
@@ -347,8 +324,9 @@ int WordlistCommand(const TArgList& argv) {
   // The target is checked before anything is counted.
   std::unique_ptr<TOutputFile> out;
   if (args.Has("--save")) out = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
-  const TWordList list = BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn);
-  if (out) SaveList(*out, list);
+  const TWordListData list =
+      BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn, JobsFromArgs(args));
+  if (out) SaveWordList(*out, list);
   TRunHeader header{"wordlist", argv, {},
                     {{"top", std::to_string(top)},
                      {"min_length", std::to_string(min_len)},
@@ -357,7 +335,7 @@ int WordlistCommand(const TArgList& argv) {
                     CorpusFingerprint(source.Items())};
   const TSettingList chosen = SourceSettings(source_options);
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
-  PrintList(list, top, format, header);
+  PrintWordList(list, top, format, header);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }
 
@@ -372,6 +350,7 @@ int KeywordsCommand(const TArgList& argv) {
                           {"--ref-format", nullptr, true},
                           {"--format", nullptr, true},
                           {"--tsv", nullptr, false},
+                          {"--jobs", "-j", true},
                           {"--help", "-h", false}});
   if (args.Has("--help")) {
     std::fputs(kKeywordsHelp, stdout);
@@ -393,6 +372,7 @@ int KeywordsCommand(const TArgList& argv) {
   if (sort_key != "ll" && sort_key != "logratio" && sort_key != "diff")
     throw UsageError("--sort takes ll, logratio or diff");
   const TTableFormat format = AnalysisFormat(args);
+  const std::size_t jobs = JobsFromArgs(args);
 
   const std::string ref_format = args.Value("--ref-format", "auto");
   if (ref_format != "auto" && ref_format != "tsv" && ref_format != "text")
@@ -417,17 +397,17 @@ int KeywordsCommand(const TArgList& argv) {
     if (kind == "auto" &&
         (IsResultsFile(p, tt_wordlist, lt_word_list) || IsResultsFile(p, tt_kwic, lt_concordance_list))) {
       list_file(p);
-      return LoadList(p);
+      return LoadWordList(p);
     }
     TTextSource source{TSourceOptions{}};
     source.Choose({p});
     read.insert(read.end(), source.Items().begin(), source.Items().end());
-    TWordList list = BuildList(source, 1, "", "", &cairn);
+    TWordListData list = BuildList(source, 1, "", "", &cairn, jobs);
     skipped += source.Skipped();
     return list;
   };
-  const TWordList study = get(args.Positional()[0], "auto");
-  const TWordList ref = get(args.Positional()[1], ref_format);
+  const TWordListData study = get(args.Positional()[0], "auto");
+  const TWordListData ref = get(args.Positional()[1], ref_format);
   if (study.tokens == 0 || ref.tokens == 0) throw TToolError("a word list without words has no keywords");
   std::unordered_map<string, Int64> ref_freq;
   for (const auto& e : ref.entries) {

@@ -18,6 +18,7 @@ int ClustersCommand(const TArgList& args);
 int SettingsCommand(const TArgList& args);
 int CollocatesCommand(const TArgList& args);
 int DispersionCommand(const TArgList& args);
+int MergeCommand(const TArgList& args);
 
 // The run with no arguments: a concordance of the licence texts.
 int DefaultRun();

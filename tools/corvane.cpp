@@ -28,6 +28,7 @@ constexpr char kHelp[] =
     "  clusters WORDS [PATHS...]       the n-grams that hold WORDS\n"
     "  collocates WORDS [PATHS...]     the words near WORDS, with association scores\n"
     "  dispersion WORDS [PATHS...]     how evenly WORDS spread over the texts\n"
+    "  merge FILES...                  results files of parts of a corpus as one\n"
     "  settings list|get|set|watch     the shared settings\n"
     "\n"
     "With no command, corvane prints a concordance of \"licen?e\" in the licence\n"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     if (cmd == "settings") return SettingsCommand(rest);
     if (cmd == "collocates") return CollocatesCommand(rest);
     if (cmd == "dispersion") return DispersionCommand(rest);
+    if (cmd == "merge") return MergeCommand(rest);
     throw UsageError("unknown command " + cmd + " (see corvane --help)");
   } catch (const TToolError& e) {
     std::fflush(stdout);

@@ -48,6 +48,10 @@ std::string ResultsKindName(TCorvaneList list) {
   switch (list) {
     case lt_word_list: return "a word list";
     case lt_concordance_list: return "a concordance";
+    case lt_concordance_cluster_list: return "an n-gram list";
+    case lt_collocate_list: return "a collocate list";
+    case lt_concordance_plot_list: return "a dispersion list";
+    case lt_keyword_list: return "a keyword list";
     default: return "another kind of";
   }
 }
@@ -170,8 +174,9 @@ void TResultsReader::Check(tool_type tool, TCorvaneList list) {
     if (found != lt_none_in_use && found != list)
       throw TToolError(shown + ": " + ResultsKindName(found) + " results file, not " + ResultsKindName(list) +
                        " results file");
-    throw TToolError(shown + ": not a corvane " + (list == lt_word_list ? "word list" : "concordance") +
-                     " results file");
+    std::string kind = ResultsKindName(list);
+    kind = kind.substr(kind.find(' ') + 1);
+    throw TToolError(shown + ": not a corvane " + kind + " results file");
   }
   end_ = size_ - 4;
   char stored_bytes[4];
@@ -300,6 +305,17 @@ bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList li
   const bool ok = file.fs().FileStatus(file.get(), st) == 0 && st.IsRegular() &&
                   file.fs().ReadFull(file.get(), head, sizeof head, 0, got) == 0 && got == sizeof head;
   return ok && HeaderIs(std::string_view(head, sizeof head), tool, list);
+}
+
+TCorvaneList ResultsListOfFile(const std::string& file_name) {
+  TFileHandle file;
+  if (file.Open(file_name, ofRead | ofNoWait) != 0) return lt_none_in_use;
+  char head[kCheckSignatureSize];
+  TFileStat st;
+  std::size_t got = 0;
+  const bool ok = file.fs().FileStatus(file.get(), st) == 0 && st.IsRegular() &&
+                  file.fs().ReadFull(file.get(), head, sizeof head, 0, got) == 0 && got == sizeof head;
+  return ok ? ListOfHeader(std::string_view(head, sizeof head)) : lt_none_in_use;
 }
 
 bool HasResultsHeader(std::string_view first_bytes) {

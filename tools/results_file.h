@@ -125,10 +125,14 @@ void ReadWordListBody(TResultsReader& r,
 
 // True when the file starts with the header of that tool and list.
 bool IsResultsFile(const std::string& file_name, tool_type tool, TCorvaneList list);
+// The list type in the header of a results file of any tool of the suite;
+// lt_none_in_use for a file that cannot be read or has no such header.
+TCorvaneList ResultsListOfFile(const std::string& file_name);
 // True when the bytes (at least the 57 of a header) start with the header of
 // any of the suite's results files.
 bool HasResultsHeader(std::string_view first_bytes);
-// "a concordance", "a word list" or "another" results file's kind.
+// "a concordance", "a word list", "an n-gram list", ... or "another kind of":
+// a results file's kind, for messages.
 std::string ResultsKindName(TCorvaneList list);
 
 }  // namespace cv::tool

@@ -1,0 +1,235 @@
+#include "tools/jobs_data.h"
+
+#include <algorithm>
+
+#include "platform/coding.h"
+
+namespace cv::tool {
+
+namespace {
+
+// Records go out in frames of about this many bytes.
+constexpr std::size_t kFrameBytes = std::size_t{256} << 10;
+
+void PutText(std::string& out, std::u16string_view s) {
+  PutFixed32(out, static_cast<std::uint32_t>(s.size()));
+  PutUtf16(out, s);
+}
+
+void PutName(std::string& out, const std::string& s) {
+  PutFixed32(out, static_cast<std::uint32_t>(s.size()));
+  out += s;
+}
+
+bool GetText(Cursor& c, string& out) {
+  std::uint32_t n = 0;
+  return c.GetFixed32(n) && c.GetUtf16(n, out);
+}
+
+bool GetName(Cursor& c, std::string& out) {
+  std::uint32_t n = 0;
+  std::string_view v;
+  if (!c.GetFixed32(n) || !c.GetBytes(n, v)) return false;
+  out.assign(v);
+  return true;
+}
+
+bool GetInt64(Cursor& c, Int64& v) {
+  std::uint64_t u = 0;
+  if (!c.GetFixed64(u)) return false;
+  v = static_cast<Int64>(u);
+  return true;
+}
+
+// A count of records, each at least `least` bytes: checked against what is
+// left before anything is made for them.
+bool GetCount(Cursor& c, std::size_t least, std::uint32_t& n) {
+  return c.GetFixed32(n) && n <= c.remaining() / least;
+}
+
+void PutNames(std::string& out, const std::vector<std::string>& names) {
+  PutFixed32(out, static_cast<std::uint32_t>(names.size()));
+  for (const std::string& f : names) PutName(out, f);
+}
+
+bool GetNames(Cursor& c, std::vector<std::string>& names) {
+  std::uint32_t n = 0;
+  if (!GetCount(c, 4, n)) return false;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    names.emplace_back();
+    if (!GetName(c, names.back())) return false;
+  }
+  return true;
+}
+
+// Sends records one by one: `put(i, frame)` appends record i; a frame goes
+// out when full, with `tag` and its count in front.
+template <typename Put>
+void SendRecords(TWorkerChannel& out, char tag, std::size_t count, Put put) {
+  std::string frame;
+  std::size_t i = 0;
+  while (i < count) {
+    frame.assign(1, tag);
+    PutFixed32(frame, 0);
+    std::uint32_t n = 0;
+    while (i < count && frame.size() < kFrameBytes) {
+      put(i++, frame);
+      ++n;
+    }
+    EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame.data() + 1), n);
+    out.Data(frame);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void SendWordList(TWorkerChannel& out, const TWordListData& list) {
+  std::string head(1, 'W');
+  PutNames(head, list.files);
+  PutFixed64(head, static_cast<std::uint64_t>(list.tokens));
+  out.Data(head);
+  SendRecords(out, 'E', list.entries.size(), [&](std::size_t i, std::string& f) {
+    const TWordCount& e = list.entries[i];
+    PutText(f, e.word);
+    PutFixed64(f, static_cast<std::uint64_t>(e.freq));
+    PutFixed32(f, static_cast<std::uint32_t>(e.texts));
+  });
+}
+
+bool TakeWordList(std::string_view frame, TWordListData& part) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  if (!c.GetFixed8(tag)) return false;
+  if (tag == 'W') return GetNames(c, part.files) && GetInt64(c, part.tokens) && c.empty();
+  if (tag != 'E') return false;
+  std::uint32_t n = 0;
+  if (!GetCount(c, 16, n)) return false;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    TWordCount e;
+    std::uint32_t texts = 0;
+    if (!GetText(c, e.word) || !GetInt64(c, e.freq) || !c.GetFixed32(texts)) return false;
+    e.texts = static_cast<Integer>(texts);
+    part.entries.push_back(std::move(e));
+  }
+  return c.empty();
+}
+
+// ---------------------------------------------------------------------------
+
+void SendCollocates(TWorkerChannel& out, const TCollocateData& data) {
+  std::string head(1, 'C');
+  PutNames(head, data.files);
+  PutFixed64(head, static_cast<std::uint64_t>(data.tokens));
+  PutFixed64(head, static_cast<std::uint64_t>(data.nodes));
+  out.Data(head);
+  SendRecords(out, 'T', data.types.size(), [&](std::size_t i, std::string& f) {
+    const TCollocateType& t = data.types[i];
+    PutText(f, t.word);
+    PutFixed64(f, static_cast<std::uint64_t>(t.freq));
+    PutFixed64(f, static_cast<std::uint64_t>(t.obs));
+  });
+}
+
+bool TakeCollocates(std::string_view frame, TCollocateData& part) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  if (!c.GetFixed8(tag)) return false;
+  if (tag == 'C') return GetNames(c, part.files) && GetInt64(c, part.tokens) && GetInt64(c, part.nodes) && c.empty();
+  if (tag != 'T') return false;
+  std::uint32_t n = 0;
+  if (!GetCount(c, 20, n)) return false;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    TCollocateType t;
+    if (!GetText(c, t.word) || !GetInt64(c, t.freq) || !GetInt64(c, t.obs)) return false;
+    part.types.push_back(std::move(t));
+  }
+  return c.empty();
+}
+
+// ---------------------------------------------------------------------------
+
+void SendDispersion(TWorkerChannel& out, const TDispersionData& data) {
+  for (const TDispersionText& t : data.texts) {
+    std::string head(1, 'D');
+    PutName(head, t.name);
+    PutFixed64(head, static_cast<std::uint64_t>(t.tokens));
+    PutFixed32(head, static_cast<std::uint32_t>(t.at.size()));
+    out.Data(head);
+    SendRecords(out, 'A', t.at.size(),
+                [&](std::size_t i, std::string& f) { PutFixed64(f, static_cast<std::uint64_t>(t.at[i])); });
+  }
+}
+
+bool TakeDispersion(std::string_view frame, TDispersionData& part) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  if (!c.GetFixed8(tag)) return false;
+  if (tag == 'D') {
+    TDispersionText t;
+    std::uint32_t hits = 0;
+    if (!GetName(c, t.name) || !GetInt64(c, t.tokens) || !c.GetFixed32(hits) || !c.empty()) return false;
+    part.texts.push_back(std::move(t));
+    return true;
+  }
+  if (tag != 'A' || part.texts.empty()) return false;
+  std::uint32_t n = 0;
+  if (!GetCount(c, 8, n)) return false;
+  std::vector<Int64>& at = part.texts.back().at;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    Int64 a = 0;
+    if (!GetInt64(c, a)) return false;
+    at.push_back(a);
+  }
+  return c.empty();
+}
+
+// ---------------------------------------------------------------------------
+
+void PutHit(std::string& frame, const THitView& h, Integer word, std::u16string_view before,
+            std::u16string_view after, std::size_t keep) {
+  if (frame.empty()) {
+    frame.assign(1, 'H');
+    PutFixed32(frame, 0);
+  }
+  PutFixed32(frame, static_cast<std::uint32_t>(h.file));
+  PutFixed64(frame, static_cast<std::uint64_t>(h.pos));
+  PutFixed64(frame, static_cast<std::uint64_t>(h.len));
+  PutFixed32(frame, static_cast<std::uint32_t>(word));
+  PutText(frame, h.left);
+  PutText(frame, h.word);
+  PutText(frame, h.right);
+  PutText(frame, before.substr(before.size() - std::min(before.size(), keep)));
+  PutText(frame, after.substr(0, keep));
+  const auto* count = reinterpret_cast<std::uint8_t*>(frame.data() + 1);
+  EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame.data() + 1), DecodeFixed32(count) + 1);
+}
+
+void FlushHits(TWorkerChannel& out, std::string& frame) {
+  if (frame.empty()) return;
+  out.Data(frame);
+  frame.clear();
+}
+
+bool TakeHits(std::string_view frame, const THitRecordFunct& hit) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  std::uint32_t n = 0;
+  if (!c.GetFixed8(tag) || tag != 'H' || !GetCount(c, 44, n)) return false;
+  string left, word, right, before, after;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t file = 0, search_word = 0;
+    Int64 pos = 0, len = 0;
+    if (!c.GetFixed32(file) || !GetInt64(c, pos) || !GetInt64(c, len) || !c.GetFixed32(search_word) ||
+        !GetText(c, left) || !GetText(c, word) ||
+        !GetText(c, right) || !GetText(c, before) || !GetText(c, after))
+      return false;
+    THitView v{static_cast<Integer>(file), pos, left, word, right};
+    v.len = len;
+    hit(v, static_cast<Integer>(search_word), before, after);
+  }
+  return c.empty();
+}
+
+}  // namespace cv::tool

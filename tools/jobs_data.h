@@ -1,0 +1,58 @@
+// What the worker processes of a run (tools/jobs.h) send their parent: the
+// records of their data frames, one kind per command, each frame starting
+// with its tag.  Little-endian; a string is its length (u32) and its
+// units (UTF-16, two bytes each) or bytes (UTF-8).
+//
+//   word list    'W' files:u32 (name:utf8)* tokens:i64
+//                'E' count:u32 (word:utf16 freq:i64 texts:i32)*
+//   collocates   'C' files:u32 (name:utf8)* tokens:i64 nodes:i64
+//                'T' count:u32 (word:utf16 freq:i64 obs:i64)*
+//   dispersion   'D' name:utf8 tokens:i64 hits:u32, then the hits' first
+//                words in 'A' frames: count:u32 (at:i64)*
+//   hits         'H' count:u32 (file:i32 pos:i64 len:i64 word:i32 left:utf16
+//                word:utf16 right:utf16 before:utf16 after:utf16)*
+//
+// A worker cuts its records into frames of whole records, each well under
+// kMaxFrame.  The parent's decoders check every count and length against
+// the frame and answer false for a damaged one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "tools/conc_sinks.h"
+#include "tools/jobs.h"
+#include "tools/results_lists.h"
+
+namespace cv::tool {
+
+// Sends a word list (or the counts of an n-gram list) in frames.
+void SendWordList(TWorkerChannel& out, const TWordListData& list);
+// Adds a word list frame's records to `part`; false for a damaged frame
+// or another kind.
+bool TakeWordList(std::string_view frame, TWordListData& part);
+
+// Collocate counts (the files, running words, nodes and types).
+void SendCollocates(TWorkerChannel& out, const TCollocateData& data);
+bool TakeCollocates(std::string_view frame, TCollocateData& part);
+
+// Dispersion texts.
+void SendDispersion(TWorkerChannel& out, const TDispersionData& data);
+bool TakeDispersion(std::string_view frame, TDispersionData& part);
+
+// Concordance hits, gathered into `frame` and sent when it is full: the
+// view, the search word it is a hit of, and `keep` units of `before` (its
+// end) and `after` (its start).
+void PutHit(std::string& frame, const THitView& h, Integer word, std::u16string_view before,
+            std::u16string_view after, std::size_t keep);
+// Sends what `frame` holds (after the last PutHit).
+void FlushHits(TWorkerChannel& out, std::string& frame);
+// Calls `hit` for each hit of a frame; false for a damaged frame (hits
+// before the damage have been given).
+using THitRecordFunct =
+    std::function<void(const THitView& h, Integer word, std::u16string_view before, std::u16string_view after)>;
+bool TakeHits(std::string_view frame, const THitRecordFunct& hit);
+
+}  // namespace cv::tool
