@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "controls/my_tms_adv_office_pager.h"
+#include "controls/tms_image_controls.h"
+#include "platform/image_list/image_controls.h"
 #include "platform/image_list/menus.h"
 #include "platform/list_box.h"
 #include "services/my_kpsmall.h"
@@ -132,6 +134,13 @@ void RegisterStandardProperties() {
   PublishObjectProperty<TMenu, TCustomImageList>(u"Images", &TMenu::Images, &TMenu::SetImages);
   PublishObjectProperty<TAdvOfficePager, TCustomImageList>(u"Images", &TAdvOfficePager::Images,
                                                             &TAdvOfficePager::SetImages);
+  PublishObjectProperty<TToolBar, TCustomImageList>(u"Images", &TToolBar::Images, &TToolBar::SetImages);
+  PublishObjectProperty<TButton, TCustomImageList>(u"Images", &TButton::Images, &TButton::SetImages);
+  PublishObjectProperty<TAdvOfficeStatusBar, TCustomImageList>(u"Images", &TAdvOfficeStatusBar::Images,
+                                                                &TAdvOfficeStatusBar::SetImages);
+  PublishOrdinal<TButton>(
+      u"ImageIndex", [](TButton& c) { return static_cast<Int64>(c.ImageIndex()); },
+      [](TButton& c, Int64 v) { c.SetImageIndex(static_cast<Integer>(v)); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "controls/my_tms_adv_office_pager.h"
 #include "controls/readandsaveini.h"
 #include "controls/styled_listboxes.h"
+#include "controls/tms_image_controls.h"
 #include "controls/tool_imagelist_master.h"
 #include "core/logging_utilities.h"
 #include "painting/style_colour_tables.h"
@@ -115,8 +116,9 @@ void TTMSStylableForm::ReadjustSizeRelevantComponents(TImageDimensions d) {
     if (HasAssignedImages(c)) (void)TrySetPropValue(c, u"Images", MasterImageList(d));
 
     // The first matching kind applies.  The office check box, tab set, menu
-    // styler, glow button and draw grid have no classes in this runtime;
-    // the combo box and the progress bar rescale nothing of their own.
+    // styler and draw grid have no classes in this runtime; the combo box
+    // and the progress bar rescale nothing of their own.  A glow button
+    // takes the current list only when it shows an image.
     if (auto* colour_box = dynamic_cast<TColourSharingListbox*>(c)) {
       colour_box->CorrectForScreenResolucao(GlobalMonitorFontScale);
     } else if (auto* column_box = dynamic_cast<TStyledColumnListbox*>(c)) {
@@ -127,6 +129,8 @@ void TTMSStylableForm::ReadjustSizeRelevantComponents(TImageDimensions d) {
       if (lb->Parent() != nullptr) lb->SetFont(lb->Parent()->Font());  // the parent's font
     } else if (auto* pager = dynamic_cast<TAdvOfficePager*>(c)) {
       pager->CorrectForScreenResolucao(GlobalMonitorFontScale);
+    } else if (auto* glow = dynamic_cast<TAdvGlowButton*>(c); glow != nullptr && glow->ImageIndex() >= 0) {
+      glow->SetImages(ImageListMain());
     } else if (auto* colour_combo = dynamic_cast<TColourSharingCombo*>(c)) {
       colour_combo->SetItemHeight(ListItemHeight());
     }

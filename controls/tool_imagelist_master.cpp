@@ -113,6 +113,27 @@ void SetImagesAndNumberForAdvOfficePager(TAdvOfficePager* pager, TAdvOfficePage*
   if (page != nullptr) page->SetImageIndex(ImageListMainNum(n, GlobalImageHeight));
 }
 
+void SetImagesAndNumberForToolbarButton(TToolBar* toolbar, TControl* control, Integer n) {
+  auto* button = dynamic_cast<TToolButton*>(control);
+  if (button == nullptr) return;
+  if (toolbar != nullptr) toolbar->SetImages(ImageListMain());
+  button->SetImageIndex(ImageListMainNum(n, GlobalImageHeight));
+}
+
+void SetImagesAndNumberForStatusBarPanel(TAdvOfficeStatusBar* statusbar, Integer panel, Integer n) {
+  if (statusbar == nullptr) return;
+  statusbar->SetImages(ImageListMain());
+  if (panel >= 0 && static_cast<std::size_t>(panel) < statusbar->Panels().size())
+    statusbar->Panels()[static_cast<std::size_t>(panel)].image_index = ImageListMainNum(n, GlobalImageHeight);
+}
+
+void SetImagesAndNumberForButton(TControl* control, Integer n) {
+  auto* button = dynamic_cast<TButton*>(control);
+  if (button == nullptr) return;
+  button->SetImages(ImageListMain());
+  button->SetImageIndex(ImageListMainNum(n, GlobalImageHeight));
+}
+
 std::unique_ptr<TStringList> ComputeMASTER_16_ConstsForIcons(const string& fileName) {
   auto result = std::make_unique<TStringList>();
   TFileStat st;

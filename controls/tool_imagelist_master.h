@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "controls/my_tms_adv_office_pager.h"
+#include "controls/tms_image_controls.h"
 #include "messages/tool_image_basics.h"
 #include "platform/canvas.h"
 #include "platform/classes.h"
+#include "platform/image_list/image_controls.h"
 #include "platform/image_list/image_list.h"
 #include "platform/image_list/menus.h"
 #include "platform/types.h"
@@ -51,6 +53,18 @@ bool GetABitmap(Integer index, TBitmap& bitmap);
 // The pager's images := ImageListMain; the page's image index :=
 // ImageListMainNum(n, GlobalImageHeight) (when page is given).
 void SetImagesAndNumberForAdvOfficePager(TAdvOfficePager* pager, TAdvOfficePage* page, Integer n);
+
+// Only when `control` is a tool button: the tool bar's images :=
+// ImageListMain and the button's image index := ImageListMainNum(n,
+// GlobalImageHeight).
+void SetImagesAndNumberForToolbarButton(TToolBar* toolbar, TControl* control, Integer n);
+// The status bar's images := ImageListMain; panel `panel` (when it is one)
+// gets image ImageListMainNum(n, GlobalImageHeight).
+void SetImagesAndNumberForStatusBarPanel(TAdvOfficeStatusBar* statusbar, Integer panel, Integer n);
+// A push button (glow and tool buttons among them) gets ImageListMain and
+// image ImageListMainNum(n, GlobalImageHeight); other controls are left
+// alone.
+void SetImagesAndNumberForButton(TControl* control, Integer n);
 
 // The (command name, tag number) pairs declared in a source listing: the
 // names in order, each with its tag as the object (cast from intptr_t).

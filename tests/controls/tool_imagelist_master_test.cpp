@@ -9,6 +9,7 @@
 
 #include "controls/tool_imagelist_master.h"
 #include "messages/tool_imagelists.h"
+#include "platform/list_box.h"
 #include "platform/utf.h"
 #include "tests/test_support.h"
 
@@ -130,6 +131,52 @@ TEST_F(MasterLists, BitmapsAndPagersFromTheCurrentList) {
   SetImagesAndNumberForAdvOfficePager(&pager, nullptr, 12);  // the list alone
   SetImagesAndNumberForAdvOfficePager(nullptr, page, 12);    // nothing
   EXPECT_EQ(page->ImageIndex(), 1);
+}
+
+TEST_F(MasterLists, ToolBarsStatusBarsAndButtons) {
+  GlobalImageHeight = 20;
+  TCustomImageList* list = MasterImageList(dim20);
+
+  TToolBar bar(nullptr);
+  auto* tool_button = new TToolButton(&bar);
+  auto* not_a_tool_button = new TButton(&bar);
+  SetImagesAndNumberForToolbarButton(&bar, not_a_tool_button, 51);
+  EXPECT_EQ(bar.Images(), nullptr);  // only for a tool button
+  EXPECT_EQ(not_a_tool_button->ImageIndex(), -1);
+  SetImagesAndNumberForToolbarButton(&bar, tool_button, 51);
+  EXPECT_EQ(bar.Images(), list);
+  EXPECT_EQ(tool_button->ImageIndex(), 1);
+
+  TAdvOfficeStatusBar status(nullptr);
+  status.Panels().resize(2);
+  SetImagesAndNumberForStatusBarPanel(&status, 1, 12);
+  EXPECT_EQ(status.Images(), list);
+  EXPECT_EQ(status.Panels()[1].image_index, 114);
+  for (Integer outside : {-1, 2, 1000}) SetImagesAndNumberForStatusBarPanel(&status, outside, 51);
+  EXPECT_EQ(status.Panels()[0].image_index, -1);
+  EXPECT_EQ(status.Panels()[1].image_index, 114);
+
+  TButton plain(nullptr);
+  TAdvGlowButton glow(nullptr);
+  TAdvToolButton tms_tool(nullptr);
+  TListBox* other = nullptr;
+  for (TButton* b : {&plain, static_cast<TButton*>(&glow), static_cast<TButton*>(&tms_tool)}) {
+    SetImagesAndNumberForButton(b, 12);
+    EXPECT_EQ(b->Images(), list);
+    EXPECT_EQ(b->ImageIndex(), 114);
+  }
+  SetImagesAndNumberForButton(other, 12);
+  SetImagesAndNumberForButton(tool_button, 50);  // not a push button
+  EXPECT_EQ(tool_button->ImageIndex(), 1);
+
+  // The lists are held with a free notification.
+  {
+    TImageList own;
+    plain.SetImages(&own);
+    status.SetImages(&own);
+  }
+  EXPECT_EQ(plain.Images(), nullptr);
+  EXPECT_EQ(status.Images(), nullptr);
 }
 
 TEST_F(MasterLists, CommandTagsFromASourceListing) {
