@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct my_extra_message_type {
   Cardinal window_which_sent_it;
   Integer additional;
 };
+
+static_assert(std::is_standard_layout_v<my_message_type> && sizeof(my_message_type) == 8);
+static_assert(std::is_standard_layout_v<my_extra_message_type> && sizeof(my_extra_message_type) == 12);
 
 // Both set the message's result to 0.
 my_message_type MessageFromCallingProgram(TMessage& message);
