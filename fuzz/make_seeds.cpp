@@ -24,7 +24,6 @@ std::string g_root;
 
 void Put(const std::string& folder, const std::string& name, const std::string& bytes) {
   const std::string dir = g_root + "/" + folder;
-  std::string partial;
   for (std::size_t at = 0; at != std::string::npos;) {
     at = dir.find('/', at + 1);
     ::mkdir(dir.substr(0, at).c_str(), 0755);
