@@ -165,7 +165,7 @@ TEST_F(CorvaneMerge, RefusesMixedKindsOtherSettingsRepeatsAndDamage) {
        "Can't merge with same file"},
       {"one text in two files", "C wordlist a.txt -o w1.cvr && C wordlist a.txt b.txt -o w2.cvr", "w1.cvr w2.cvr", 2,
        "the text a.txt is in w1.cvr and in w2.cvr: its counts would be added twice"},
-      {"a keyword option for a word list", "C wordlist a.txt -o w1.cvr && C wordlist b.txt -o w2.cvr",
+      {"a concordance option for a word list", "C wordlist a.txt -o w1.cvr && C wordlist b.txt -o w2.cvr",
        "w1.cvr w2.cvr --sort R1", 2, "--sort belongs to the merging of concordances"},
       {"printing options with -o", "C wordlist a.txt -o w1.cvr && C wordlist b.txt -o w2.cvr",
        "w1.cvr w2.cvr --top 5 -o out.cvr", 2, "--top shapes what is printed"},
