@@ -267,6 +267,13 @@ void WriteComboItems(TWalk& w, const string& section, TAdvCustomCombo& combo) {
 void ReadComboItems(TWalk& w, const string& section, TAdvCustomCombo& combo) {
   TStringList items;
   ReadTexts(w.ini, section, items);
+  // The file keeps only the texts.  An item the combo already has keeps
+  // what it stands for (a style combo's items carry their style), so a read
+  // never leaves an item that names one thing and means another.
+  for (Integer i = 0; i < items.Count(); ++i) {
+    const Integer was = combo.Items().IndexOf(items[i]);
+    if (was >= 0) items.SetObject(i, combo.Items().Objects(was));
+  }
   combo.Items().Assign(items);
   SelectStoredIndex(w, section, combo, combo.Items().Count());
 }

@@ -569,6 +569,32 @@ TEST_F(FormState, ComboTextNotInTheListGoesOnTopAndComesBackFirst) {
   }
 }
 
+// A style combo's items stand for styles: read back, the chosen item must
+// still give its own style, not the style of ordinal 0.
+TEST_F(FormState, AStyleComboReadBackStillGivesTheChosenItemsStyle) {
+  const string ini = scratch_.UPath("style.ini");
+  auto make = [](TWinControl& form) {
+    auto* combo = new TmyAdvStyleCombo(&form);
+    combo->SetName(u"Styles");
+    combo->AddAStylename(u"Office 2003 Blue", 0);
+    combo->AddAStylename(u"Office 2007 Luna", 4);
+    combo->AddAStylename(u"Windows 10", 11);
+    return combo;
+  };
+  for (TTMSStyle chosen : {11, 4, 0}) {
+    {
+      TWinControl form(nullptr);
+      make(form)->SetSelectedEstilo(chosen);
+      SaveIni(&form, ini);
+    }
+    TWinControl form(nullptr);
+    TmyAdvStyleCombo* combo = make(form);
+    ReadIni(&form, ini);
+    EXPECT_EQ(combo->SelectedEstilo(), chosen);
+    EXPECT_EQ(combo->IndexOfAStyle(chosen), combo->ItemIndex());
+  }
+}
+
 TEST_F(FormState, FilterComboTextMatchingAnItemsMaskSelectsItElseGoesLast) {
   const string ini = scratch_.UPath("filter.ini");
   struct Case {
