@@ -10,6 +10,7 @@
 #include "platform/nls.h"
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
+#include "text/studies/my_string_functions.h"
 #include "tools/commands.h"
 #include "tools/conc_context.h"
 #include "tools/conc_render.h"
@@ -305,7 +306,39 @@ int ConcordCommand(const TArgList& argv) {
     // are the run's.
     const std::size_t keep = sorter ? TSortSink::kContextUnits : 0;
     const Integer skipped_before = source.Skipped();
+    // A most per word that no run over these texts can reach (a hit takes
+    // at least a unit of text, and no text has more units than its bytes,
+    // or than the DOCX reader's cap) limits nothing.
+    Int64 most = search.MaxPerWord();
+    Int64 units = 0;
+    for (const TTextItem& item : source.Items())
+      units += item.archive.empty() && item.name.size() > 5 &&
+                       item.name.compare(item.name.size() - 5, 5, ".docx") == 0
+                   ? std::max<Int64>(item.size, static_cast<Int64>(kDocxMemberCap))
+                   : item.size;
+    if (most > units) most = 0;
+    // Plain lines on standard output and nothing else: each worker makes
+    // its own lines, and here they are written in text order.
+    const bool worker_lines = !sorter && !table && !saver && !renderer && most == 0;
     TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+      if (worker_lines) {
+        TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
+        lines.Begin(mo.typed, files);
+        lines.TakeLines();  // the header is the parent's
+        Int64 made = 0;
+        const auto send_lines = [&] {
+          if (made > 0) SendLines(out, made, lines.TakeLines());
+          made = 0;
+        };
+        out.before_note = send_lines;
+        const auto line = [&](const THitView& view, std::u16string_view, std::u16string_view) {
+          lines.Hit(view);
+          if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
+        };
+        for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
+        send_lines();
+        return source.Skipped() - skipped_before;
+      }
       std::string frame;
       out.before_note = [&] { FlushHits(out, frame); };
       const auto send = [&](const THitView& view, std::u16string_view before, std::u16string_view after) {
@@ -317,10 +350,17 @@ int ConcordCommand(const TArgList& argv) {
       return source.Skipped() - skipped_before;
     });
     TWorkers::THandlers relay;
-    const Int64 most = search.MaxPerWord();
     std::vector<Int64> found(search.Matcher().Words().size(), 0);
     std::size_t words_left = found.size();
     relay.data = [&](std::string_view f) {
+      if (worker_lines) {
+        Int64 n = 0;
+        std::string_view text;
+        if (!TakeLines(f, n, text)) throw TToolError("a worker process sent damaged lines");
+        printer.AddLines(text);
+        hits += n;
+        return true;
+      }
       const bool whole = TakeHits(f, [&](const THitView& view, Integer w, std::u16string_view before,
                                         std::u16string_view after) {
         if (words_left == 0) return;

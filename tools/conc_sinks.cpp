@@ -121,6 +121,11 @@ void TTerminalSink::Hit(const THitView& h) {
   if (out_.size() > (1 << 20)) Flush();
 }
 
+void TTerminalSink::AddLines(std::string_view lines) {
+  out_ += lines;
+  if (out_.size() > (1 << 20)) Flush();
+}
+
 void TTerminalSink::End(Int64 hits) {
   if (count_only_) Line(std::to_string(hits));
   Line(std::to_string(hits) + (hits == 1 ? " hit" : " hits") + " in " + FilesText(files_));

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -51,6 +53,12 @@ class TTerminalSink : public THitSink {
   // Instead of End when the run was interrupted: the lines so far, and a
   // footer that says so.
   void Stopped(Int64 hits);
+  // For a run spread over worker processes (tools/jobs.h): a worker takes
+  // the lines it has made so far (and not written), and the parent adds
+  // them as its own.
+  std::string TakeLines() { return std::exchange(out_, std::string()); }
+  std::size_t PendingBytes() const { return out_.size(); }
+  void AddLines(std::string_view lines);
 
  private:
   void Line(const std::string& s);

@@ -186,6 +186,13 @@ namespace {
   // A parent's handler would remove its results file: not ours to do.
   ::signal(SIGINT, SIG_IGN);
   for (int sig : {SIGTERM, SIGHUP, SIGPIPE, SIGQUIT}) ::signal(sig, SIG_DFL);
+  // Whatever a worker prints would come out of turn: its output is its
+  // frames alone.
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, 1);
+    ::close(null);
+  }
   TWorkerChannel channel(fd);
   g_channel = &channel;
   WorkerHooks().note = NoteHook;

@@ -232,4 +232,20 @@ bool TakeHits(std::string_view frame, const THitRecordFunct& hit) {
   return c.empty();
 }
 
+// ---------------------------------------------------------------------------
+
+void SendLines(TWorkerChannel& out, Int64 hits, std::string_view lines) {
+  std::string frame(1, 'L');
+  PutFixed64(frame, static_cast<std::uint64_t>(hits));
+  frame.append(lines);
+  out.Data(frame);
+}
+
+bool TakeLines(std::string_view frame, Int64& hits, std::string_view& lines) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  if (!c.GetFixed8(tag) || tag != 'L' || !GetInt64(c, hits) || hits < 0) return false;
+  return c.GetBytes(c.remaining(), lines);
+}
+
 }  // namespace cv::tool

@@ -9,6 +9,8 @@
 //                'T' count:u32 (word:utf16 freq:i64 obs:i64)*
 //   dispersion   'D' name:utf8 tokens:i64 hits:u32, then the hits' first
 //                words in 'A' frames: count:u32 (at:i64)*
+//   lines        'L' hits:i64 bytes: concordance lines as the terminal
+//                printer makes them, for that many hits
 //   hits         'H' count:u32 (file:i32 pos:i64 len:i64 word:i32 left:utf16
 //                word:utf16 right:utf16 before:utf16 after:utf16)*
 //
@@ -54,5 +56,10 @@ void FlushHits(TWorkerChannel& out, std::string& frame);
 using THitRecordFunct =
     std::function<void(const THitView& h, Integer word, std::u16string_view before, std::u16string_view after)>;
 bool TakeHits(std::string_view frame, const THitRecordFunct& hit);
+
+// Concordance lines made by a worker's own printer, with the number of
+// hits they show.
+void SendLines(TWorkerChannel& out, Int64 hits, std::string_view lines);
+bool TakeLines(std::string_view frame, Int64& hits, std::string_view& lines);
 
 }  // namespace cv::tool
