@@ -52,7 +52,7 @@ namespace cv::tool {
 struct TTextItem;
 
 constexpr std::size_t kMaxJobs = 64;
-constexpr std::size_t kMaxFrame = std::size_t{16} << 20;
+constexpr std::size_t kMaxFrame = std::size_t{64} << 20;
 constexpr std::size_t kHeldMemory = std::size_t{4} << 20;
 
 // --jobs N (1 to kMaxJobs); by default the number of processors this
