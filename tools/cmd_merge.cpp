@@ -158,10 +158,11 @@ struct TMergeRun {
   int WordLists() {
     OpenOutput();
     TWordListData all;
+    TWordCountsAdder adder(all);
     for (const std::string& f : files) {
       TWordListData part = LoadWordList(f);
       for (const std::string& t : part.files) once.Text(t, f);
-      AddWordCounts(all, std::move(part));
+      adder.Add(std::move(part));
     }
     SortByFrequency(all.entries);
     if (out) {
@@ -176,6 +177,7 @@ struct TMergeRun {
   int Ngrams() {
     OpenOutput();
     TNgramListData all;
+    TWordCountsAdder adder(all.counts);
     for (std::size_t i = 0; i < files.size(); ++i) {
       TNgramListData part = LoadNgramList(files[i]);
       if (i > 0) {
@@ -189,7 +191,7 @@ struct TMergeRun {
         all.position = part.position;
       }
       for (const std::string& t : part.counts.files) once.Text(t, files[i]);
-      AddWordCounts(all.counts, std::move(part.counts));
+      adder.Add(std::move(part.counts));
     }
     SortByFrequency(all.counts.entries);
     if (out) {
@@ -213,6 +215,7 @@ struct TMergeRun {
   int Collocates() {
     OpenOutput();
     TCollocateData all;
+    TCollocateCountsAdder adder(all);
     for (std::size_t i = 0; i < files.size(); ++i) {
       TCollocateData part = LoadCollocates(files[i]);
       if (i > 0) {
@@ -225,7 +228,7 @@ struct TMergeRun {
         all.right = part.right;
       }
       for (const std::string& t : part.files) once.Text(t, files[i]);
-      AddCollocateCounts(all, std::move(part));
+      adder.Add(std::move(part));
     }
     if (out) {
       SaveCollocates(*out, all);

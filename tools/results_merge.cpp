@@ -29,13 +29,13 @@ Integer Sum32(Integer a, Integer b) {
   return s;
 }
 
-// Adds the entries of `more` to `into` by folded key; `add` adds one entry
-// to another.
+// Adds the entries of `more` to `into` by folded key, `at` holding the
+// places of into's entries; `add` adds one entry to another.
 template <typename T, typename Key, typename Add>
-void AddEntries(std::vector<T>& into, std::vector<T>&& more, Key key, Add add) {
-  std::unordered_map<string, std::size_t> at;
+void AddEntries(std::vector<T>& into, std::unordered_map<string, std::size_t>& at, std::vector<T>&& more, Key key,
+                Add add) {
+  for (std::size_t i = at.size(); i < into.size(); ++i) at.emplace(Folded(key(into[i])), i);
   at.reserve(into.size() + more.size());
-  for (std::size_t i = 0; i < into.size(); ++i) at.emplace(Folded(key(into[i])), i);
   for (T& e : more) {
     const auto [it, fresh] = at.emplace(Folded(key(e)), into.size());
     if (fresh)
@@ -44,6 +44,19 @@ void AddEntries(std::vector<T>& into, std::vector<T>&& more, Key key, Add add) {
       add(into[it->second], e);
   }
   more.clear();
+}
+
+const string& WordOf(const TWordCount& e) { return e.word; }
+const string& WordOfType(const TCollocateType& t) { return t.word; }
+
+void AddCount(TWordCount& a, const TWordCount& b) {
+  a.freq = Sum(a.freq, b.freq);
+  a.texts = Sum32(a.texts, b.texts);
+}
+
+void AddTypeCount(TCollocateType& a, const TCollocateType& b) {
+  a.freq = Sum(a.freq, b.freq);
+  a.obs = Sum(a.obs, b.obs);
 }
 
 }  // namespace
@@ -79,29 +92,29 @@ void SortByFrequency(std::vector<TWordCount>& e) {
   e.swap(sorted);
 }
 
-void AddWordCounts(TWordListData& into, TWordListData&& more) {
-  into.files.insert(into.files.end(), std::make_move_iterator(more.files.begin()),
-                    std::make_move_iterator(more.files.end()));
-  into.tokens = Sum(into.tokens, more.tokens);
-  AddEntries(
-      into.entries, std::move(more.entries), [](const TWordCount& e) -> const string& { return e.word; },
-      [](TWordCount& a, const TWordCount& b) {
-        a.freq = Sum(a.freq, b.freq);
-        a.texts = Sum32(a.texts, b.texts);
-      });
+TWordCountsAdder::TWordCountsAdder(TWordListData& into) : into_(into) {}
+
+void TWordCountsAdder::Add(TWordListData&& more) {
+  into_.files.insert(into_.files.end(), std::make_move_iterator(more.files.begin()),
+                     std::make_move_iterator(more.files.end()));
+  into_.tokens = Sum(into_.tokens, more.tokens);
+  AddEntries(into_.entries, at_, std::move(more.entries), WordOf, AddCount);
 }
 
+TCollocateCountsAdder::TCollocateCountsAdder(TCollocateData& into) : into_(into) {}
+
+void TCollocateCountsAdder::Add(TCollocateData&& more) {
+  into_.files.insert(into_.files.end(), std::make_move_iterator(more.files.begin()),
+                     std::make_move_iterator(more.files.end()));
+  into_.tokens = Sum(into_.tokens, more.tokens);
+  into_.nodes = Sum(into_.nodes, more.nodes);
+  AddEntries(into_.types, at_, std::move(more.types), WordOfType, AddTypeCount);
+}
+
+void AddWordCounts(TWordListData& into, TWordListData&& more) { TWordCountsAdder(into).Add(std::move(more)); }
+
 void AddCollocateCounts(TCollocateData& into, TCollocateData&& more) {
-  into.files.insert(into.files.end(), std::make_move_iterator(more.files.begin()),
-                    std::make_move_iterator(more.files.end()));
-  into.tokens = Sum(into.tokens, more.tokens);
-  into.nodes = Sum(into.nodes, more.nodes);
-  AddEntries(
-      into.types, std::move(more.types), [](const TCollocateType& t) -> const string& { return t.word; },
-      [](TCollocateType& a, const TCollocateType& b) {
-        a.freq = Sum(a.freq, b.freq);
-        a.obs = Sum(a.obs, b.obs);
-      });
+  TCollocateCountsAdder(into).Add(std::move(more));
 }
 
 void AddDispersion(TDispersionData& into, TDispersionData&& more) {

@@ -6,6 +6,7 @@
 // spelling first met in the whole.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "text/studies/word_frequency.h"
@@ -16,6 +17,31 @@ namespace cv::tool {
 // Frequency first, then the folded word (or n-gram) by code unit: the
 // order of corvane wordlist and corvane ngrams.
 void SortByFrequency(std::vector<TWordCount>& entries);
+
+// Adds lists one after another into `into` (which outlives it), keeping the
+// index of into's entries between additions, so that k lists cost the
+// entries once each rather than k times.
+class TWordCountsAdder {
+ public:
+  explicit TWordCountsAdder(TWordListData& into);
+  // As AddWordCounts(into, more).
+  void Add(TWordListData&& more);
+
+ private:
+  TWordListData& into_;
+  std::unordered_map<string, std::size_t> at_;  // folded entry -> its place in into_
+};
+
+class TCollocateCountsAdder {
+ public:
+  explicit TCollocateCountsAdder(TCollocateData& into);
+  // As AddCollocateCounts(into, more).
+  void Add(TCollocateData&& more);
+
+ private:
+  TCollocateData& into_;
+  std::unordered_map<string, std::size_t> at_;
+};
 
 // Appends more's texts and adds its running words and the frequencies and
 // text counts of its entries to into's (texts must not repeat: each text is
