@@ -130,12 +130,6 @@ class TOnceEach {
                    kExitUsage);
 }
 
-std::string Joined(const std::vector<string>& words) {
-  std::string s;
-  for (const string& w : words) s += (s.empty() ? "" : ";") + U8(w);
-  return s;
-}
-
 struct TMergeRun {
   const TArgs& args;
   const TArgList& argv;
