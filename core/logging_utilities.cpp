@@ -5,6 +5,7 @@
 
 #include "core/my_types_mini.h"
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -115,7 +116,7 @@ void WriteEntry(std::u16string_view text) {
   st.queue.clear();
   AppendUtf16LE(bytes, prefix);
   AppendUtf16LE(bytes, text);
-  if (!AppendEntry(Utf16ToUtf8(st.file_name), bytes)) keeping_log = false;
+  if (!AppendEntry(SysPath(st.file_name), bytes)) keeping_log = false;
   st.busy = false;
 }
 
@@ -168,7 +169,7 @@ void ClearLogFile() {
   try {
     const string name = GetLogFilename();
     if (name.empty()) return;
-    const std::string path = Utf16ToUtf8(name);
+    const std::string path = SysPath(name);
     TFileStat sb;
     if (FileSystem().Status(path, sb) != 0) return;
     FileSystem().Unlink(path);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys_path.h"
 #include "platform/sysutils.h"
 #include "platform/utf.h"
 
@@ -21,7 +22,7 @@ string ExecutablePath() {
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n < 0) return {};
-    if (static_cast<size_t>(n) < buf.size()) return Utf8ToUtf16(std::string_view(buf.data(), n));
+    if (static_cast<size_t>(n) < buf.size()) return FromSysPath(std::string_view(buf.data(), n));
     if (buf.size() >= (1u << 20)) return {};
     buf.resize(buf.size() * 2);
   }
@@ -43,7 +44,7 @@ string CurrentUserName() {
 
 void* LoadLibrary(std::u16string_view name) {
   if (name.empty()) return nullptr;
-  return dlopen(Utf16ToUtf8(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+  return dlopen(SysPath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* GetProcAddress(void* library, const char* symbol) {

@@ -8,6 +8,7 @@
 #include "core/resource_strings.h"
 #include "platform/control_host.h"
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/nls.h"
 #include "platform/process.h"
 #include "platform/utf.h"
@@ -140,7 +141,7 @@ Single Int64ToSingle(Int64 n) { return static_cast<Single>(n); }
 
 TDateTime Compilation_DateTime() {
   TFileStat sb;
-  if (FileSystem().Status(Utf16ToUtf8(ExecutablePath()), sb) != 0) return 0;
+  if (FileSystem().Status(SysPath(ExecutablePath()), sb) != 0) return 0;
   // Local time, as the file's time stamp is shown to the user.
   const time_t t = static_cast<time_t>(sb.mtime_sec);
   struct tm lt {};

@@ -11,6 +11,7 @@
 
 #include "core/my_types_mini.h"
 #include "platform/file_system.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 
 namespace cv {
@@ -67,7 +68,7 @@ std::string DocumentsFromUserDirs(const std::string& path, const std::string& ho
 
 string NormaliseFolder(std::u16string_view folder) {
   if (folder.size() <= 3) return string(folder);
-  std::string path = Utf16ToUtf8(folder);
+  std::string path = SysPath(folder);
   if (path.front() != '/') path = CurrentFolder() + "/" + path;
   std::vector<std::string> parts;
   std::size_t i = 0;
@@ -85,10 +86,10 @@ string NormaliseFolder(std::u16string_view folder) {
   std::string out;
   for (const auto& p : parts) out += "/" + p;
   if (out.empty()) out = "/";
-  return Utf8ToUtf16(out);
+  return FromSysPath(out);
 }
 
-string HomeFolder() { return Utf8ToUtf16(StripTrailingSlashes(HomeFolder8())); }
+string HomeFolder() { return FromSysPath(StripTrailingSlashes(HomeFolder8())); }
 
 string DocumentsFolder() {
   const std::string home = HomeFolder8();
@@ -99,13 +100,13 @@ string DocumentsFolder() {
   }
   std::string docs = StripTrailingSlashes(DocumentsFromUserDirs(config + "/user-dirs.dirs", home));
   if (docs.empty() || docs == StripTrailingSlashes(home)) return {};
-  return Utf8ToUtf16(docs);
+  return FromSysPath(docs);
 }
 
 string TempFilesFolder() {
   std::string t = Env("TMPDIR");
   if (t.empty()) t = "/tmp";
-  return Utf8ToUtf16(StripTrailingSlashes(t));
+  return FromSysPath(StripTrailingSlashes(t));
 }
 
 string CvaneBaseFolder() {

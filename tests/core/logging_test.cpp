@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/my_types_mini.h"
+#include "platform/sys_path.h"
 #include "platform/utf.h"
 #include "tests/faulty_file_system.h"
 #include "tests/test_support.h"
@@ -68,6 +69,18 @@ TEST_F(LogTest, NothingIsWrittenWhileLoggingIsOff) {
   SetLogFilename(u"");
   AddToLogFile(u"hello");
   EXPECT_FALSE(fs::exists(path_));
+}
+
+// A log whose folder name is not UTF-8 is written there, and cleared there.
+TEST_F(LogTest, ALogInAFolderWhoseNameIsNotUtf8IsWrittenAndCleared) {
+  const fs::path odd = dir_ / "logs\xFF";
+  ASSERT_TRUE(fs::create_directory(odd));
+  path_ = odd / "corvane.log";
+  SetLogFilename(FromSysPath(path_.string()));
+  AddToLogFile(u"hello");
+  EXPECT_EQ(Text(), u"(CV7): hello\r\n");
+  ClearLogFile();
+  EXPECT_EQ(Bytes().find("h\0e\0l\0l\0o", 0, 10), std::string::npos);
 }
 
 TEST_F(LogTest, EntriesCarryThePrefixAndOptionalLineEnd) {
