@@ -303,18 +303,14 @@ int CollocatesCommand(const TArgList& argv) {
       return source.Skipped() - skipped_before;
     });
     TCollocateData part;
-    bool any = false;
+    TCollocateCountsAdder adder(data);
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
       if (!TakeCollocates(f, part)) throw TToolError("a worker process sent damaged collocate counts");
       return true;
     };
     relay.done = [&] {
-      if (!any)
-        data = std::move(part);
-      else
-        AddCollocateCounts(data, std::move(part));
-      any = true;
+      adder.Add(std::move(part));
       part = TCollocateData{};
     };
     const Int64 total = source.TotalBytes();

@@ -230,18 +230,14 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
     list.position = static_cast<Integer>(s.position);
     list.search = s.search;
     TWordListData part;
-    bool any = false;
+    TWordCountsAdder adder(list.counts);
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
       if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged n-gram list");
       return true;
     };
     relay.done = [&] {
-      if (!any)
-        list.counts = std::move(part);
-      else
-        AddWordCounts(list.counts, std::move(part));
-      any = true;
+      adder.Add(std::move(part));
       part = TWordListData{};
     };
     relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };

@@ -133,18 +133,14 @@ TWordListData BuildList(TTextSource& source, Integer min_len, const std::string&
       return source.Skipped() - skipped_before;
     });
     TWordListData part;
-    bool any = false;
+    TWordCountsAdder adder(list);
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
       if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged word list");
       return true;
     };
     relay.done = [&] {
-      if (!any)
-        list = std::move(part);
-      else
-        AddWordCounts(list, std::move(part));
-      any = true;
+      adder.Add(std::move(part));
       part = TWordListData{};
     };
     const Int64 total = source.TotalBytes();
