@@ -112,7 +112,9 @@ std::vector<TItemRange> SplitItems(const std::vector<TTextItem>& items, std::siz
                                                                target) -
                                               reach.begin());
     if (b > hi) b = hi;
-    if (b > lo && target - reach[b - 1] < reach[b] - target) --b;
+    // On a tie the earlier range takes less: the parent adds up a range's
+    // records while the ranges after it are still being read.
+    if (b > lo && target - reach[b - 1] <= reach[b] - target) --b;
     ranges.push_back({starts[from], starts[b]});
     from = b;
   }
