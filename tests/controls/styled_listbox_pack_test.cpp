@@ -4,30 +4,18 @@
 // with that pack, in tests/progress/progress_pack_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/library_inspection.h"
 
 namespace {
 
-std::string PackPath() {
-  const char* build = std::getenv("CV_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/lib/libCV7StyledListboxPack.so";
-}
+std::string PackPath() { return cv::testing_support::BuiltLibraryPath("libCV7StyledListboxPack.so"); }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using cv::testing_support::CommandOutput;
 
 TEST(StyledListboxPack, NeedsBothGeneralPacksAndTheProgressBarPack) {
-  const std::string dynamic = RunCommand("readelf -d '" + PackPath() + "'");
+  const std::string dynamic = CommandOutput("readelf -d '" + PackPath() + "'");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << "no readelf, or no library at " << PackPath();
   for (const char* lib : {"[libCV7GeneralRuntimePack1.so]", "[libCV7GeneralRuntimePack2.so]",
                           "[libCV7AdvProgressBarPack.so]"})
@@ -36,7 +24,7 @@ TEST(StyledListboxPack, NeedsBothGeneralPacksAndTheProgressBarPack) {
 }
 
 TEST(StyledListboxPack, ExportsTheStyledListClasses) {
-  const std::string symbols = RunCommand("nm -D -C --defined-only '" + PackPath() + "'");
+  const std::string symbols = CommandOutput("nm -D -C --defined-only '" + PackPath() + "'");
   ASSERT_FALSE(symbols.empty());
   for (const char* name :
        {"cv::TStyledListbox::TStyledListbox(cv::TComponent*)", "cv::TStyledListbox::SetComponentStyle(int)",

@@ -2,30 +2,18 @@
 // classes are exported.  Reads the library with binutils' readelf and nm.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/library_inspection.h"
 
 namespace {
 
-std::string PackPath() {
-  const char* build = std::getenv("CV_BUILD_DIR");
-  return std::string(build != nullptr ? build : ".") + "/lib/libCV7AdvProgressBarPack.so";
-}
+std::string PackPath() { return cv::testing_support::BuiltLibraryPath("libCV7AdvProgressBarPack.so"); }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using cv::testing_support::CommandOutput;
 
 TEST(AdvProgressBarPack, NeedsPackOneOnly) {
-  const std::string dynamic = RunCommand("readelf -d '" + PackPath() + "'");
+  const std::string dynamic = CommandOutput("readelf -d '" + PackPath() + "'");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << "no readelf, or no library at " << PackPath();
   EXPECT_NE(dynamic.find("[libCV7GeneralRuntimePack1.so]"), std::string::npos);
   EXPECT_EQ(dynamic.find("libCV7GeneralRuntimePack2"), std::string::npos);
@@ -34,7 +22,7 @@ TEST(AdvProgressBarPack, NeedsPackOneOnly) {
 }
 
 TEST(AdvProgressBarPack, ExportsItsClasses) {
-  const std::string symbols = RunCommand("nm -D -C --defined-only '" + PackPath() + "'");
+  const std::string symbols = CommandOutput("nm -D -C --defined-only '" + PackPath() + "'");
   ASSERT_FALSE(symbols.empty());
   for (const char* name :
        {"cv::TCVAdvProgressBar::TCVAdvProgressBar(cv::TComponent*)", "cv::TCVAdvProgressBar::SetFloatValue(float)",
