@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +14,7 @@
 #include "platform/canvas_library.h"
 #include "platform/control_host.h"
 #include "platform/controls.h"
+#include "tests/render_probes.h"
 
 // Fontconfig keeps a font's coverage set for the life of the process
 // (allocated inside libfontconfig, freed by nobody).
@@ -25,15 +23,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace cv {
 namespace {
 
-std::uint32_t Argb(TColor bgr) {
-  return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
-std::string Hex(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", v);
-  return buf;
-}
+using testing_support::Argb;
+using testing_support::Hex;
 
 TEST(ColourListboxRender, RowsToPng) {
   constexpr Integer kW = 240, kH = 160, kRow = 20;
@@ -54,13 +45,7 @@ TEST(ColourListboxRender, RowsToPng) {
   box.SetDefaultColour(box.GetAColour(with_default));
   THeadlessHost::Render(box, *canvas);
 
-  const char* build = std::getenv("CV_BUILD_DIR");
-  const std::string png = std::string(build != nullptr ? build : ".") + "/colour_listbox.png";
-  ASSERT_TRUE(canvas->SaveToFile(png));
-  std::ifstream in(png, std::ios::binary);
-  char sig[8] = {};
-  in.read(sig, 8);
-  EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_NO_FATAL_FAILURE(testing_support::ExpectSavedAsPng(*canvas, "colour_listbox.png"));
 
   // Where the rows put things, measured in the box's font as it drew.
   canvas->Font = box.Font().Data();

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +22,7 @@
 #include "platform/control_host.h"
 #include "platform/controls.h"
 #include "platform/header_control.h"
+#include "tests/render_probes.h"
 
 // Fontconfig keeps a font's coverage set for the life of the process
 // (allocated inside libfontconfig, freed by nobody).
@@ -32,19 +31,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace cv {
 namespace {
 
-std::uint32_t Argb(TColor bgr) {
-  return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
-std::string Hex(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", v);
-  return buf;
-}
-
-bool Dark(std::uint32_t px) {
-  return ((px >> 16) & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60;
-}
+using testing_support::Argb;
+using testing_support::Hex;
+using testing_support::Dark;
 
 TEST(StyledListboxRender, ColumnListboxToPng) {
   constexpr Integer W = 400, H = 220, HeaderH = 20;
@@ -78,13 +67,7 @@ TEST(StyledListboxRender, ColumnListboxToPng) {
   ASSERT_EQ(box->CurrentSortColumn(), 2);
 
   THeadlessHost::Render(form, *canvas);
-  const char* build = std::getenv("CV_BUILD_DIR");
-  const std::string png = std::string(build != nullptr ? build : ".") + "/styled_column_listbox.png";
-  ASSERT_TRUE(canvas->SaveToFile(png));
-  std::ifstream in(png, std::ios::binary);
-  char sig[8] = {};
-  in.read(sig, 8);
-  EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_NO_FATAL_FAILURE(testing_support::ExpectSavedAsPng(*canvas, "styled_column_listbox.png"));
 
   TBitmap bmp;
   ASSERT_TRUE(canvas->CopyToBitmap(TRect{0, 0, W, H}, bmp));
@@ -97,12 +80,7 @@ TEST(StyledListboxRender, ColumnListboxToPng) {
   const TColor selection = GetABaseTMSHighlightBackgroundColour(0);
   const TColor heading = GetABaseTMSScrollDarkBackgroundColour(0);
   auto row_y = [&](Integer row) { return HeaderH + row * ih; };
-  struct Probe {
-    const char* what;
-    Integer x, y;
-    TColor colour;
-  };
-  const Probe probes[] = {
+  const testing_support::TPixelProbe probes[] = {
       {"selected row, past its node", 250, row_y(1) + 1, selection},
       {"selected row, bottom line", 250, row_y(2) - 1, selection},
       {"row above, past its node", 250, row_y(0) + 1, back},
@@ -113,8 +91,7 @@ TEST(StyledListboxRender, ColumnListboxToPng) {
       {"header divider of section 0", 132, 10, 0xFFFFFF},
       {"header divider of section 1", 265, 10, 0xFFFFFF},
   };
-  for (const Probe& p : probes)
-    EXPECT_EQ(Hex(bmp.Pixel(p.x, p.y)), Hex(Argb(p.colour))) << p.what << " at " << p.x << "," << p.y;
+  testing_support::ExpectPixels(bmp, probes);
 
   // The sort triangle: red outline in the sorted (last) section only.
   int red_sorted = 0, red_elsewhere = 0;

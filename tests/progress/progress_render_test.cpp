@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "platform/control_host.h"
 #include "platform/controls.h"
 #include "progress/my_advprogressbar.h"
+#include "tests/render_probes.h"
 
 // Fontconfig keeps a font's coverage set for the life of the process
 // (allocated inside libfontconfig, freed by nobody).
@@ -22,15 +21,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace cv {
 namespace {
 
-std::uint32_t Argb(TColor bgr) {
-  return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
-std::string Hex(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", v);
-  return buf;
-}
+using testing_support::Argb;
+using testing_support::Hex;
+using testing_support::Dark;
 
 TCVAdvProgressBar* Bar(TWinControl* panel, Integer l, Integer t, Integer w, Integer h) {
   auto* bar = new TCVAdvProgressBar(panel);
@@ -72,22 +65,11 @@ TEST(ProgressRender, BarsToPng) {
   captioned->SetFloatValue(50);
 
   THeadlessHost::Render(panel, *canvas);
-  const char* build = std::getenv("CV_BUILD_DIR");
-  const std::string png = std::string(build != nullptr ? build : ".") + "/progress_bars.png";
-  ASSERT_TRUE(canvas->SaveToFile(png));
-  std::ifstream in(png, std::ios::binary);
-  char sig[8] = {};
-  in.read(sig, 8);
-  EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_NO_FATAL_FAILURE(testing_support::ExpectSavedAsPng(*canvas, "progress_bars.png"));
 
   TBitmap bmp;
   ASSERT_TRUE(canvas->CopyToBitmap(TRect{0, 0, 300, 130}, bmp));
-  struct Probe {
-    const char* what;
-    Integer x, y;
-    TColor colour;
-  };
-  const Probe probes[] = {
+  const testing_support::TPixelProbe probes[] = {
       {"normal: first block", 15, 19, 0x00FF00},
       {"normal: gap between blocks", 20, 19, 0xFFFFFF},
       {"normal: last block", 58, 19, 0x00FF00},
@@ -110,8 +92,7 @@ TEST(ProgressRender, BarsToPng) {
       {"gradient: last band of the first half", 200, 21, 0x1CFF1C},
       {"panel", 130, 100, panel_colour},
   };
-  for (const Probe& p : probes)
-    EXPECT_EQ(Hex(bmp.Pixel(p.x, p.y)), Hex(Argb(p.colour))) << p.what << " at " << p.x << "," << p.y;
+  testing_support::ExpectPixels(bmp, probes);
 
   // No key colour anywhere, and the caption is drawn in the middle.
   int magenta = 0, dark = 0, dark_vertical = 0, dark_vertical_outside = 0;
@@ -119,10 +100,8 @@ TEST(ProgressRender, BarsToPng) {
     for (Integer x = 0; x < bmp.Width; ++x) {
       const std::uint32_t px = bmp.Pixel(x, y);
       if ((px & 0xFFFFFF) == 0xFF00FF) ++magenta;
-      if (x >= 190 + 30 && x < 190 + 72 && y >= 10 && y < 34 && ((px >> 16) & 0xFF) < 0x60 &&
-          ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60)
-        ++dark;
-      const bool is_dark = ((px >> 16) & 0xFF) < 0x60 && ((px >> 8) & 0xFF) < 0x60 && (px & 0xFF) < 0x60;
+      const bool is_dark = Dark(px);
+      if (is_dark && x >= 190 + 30 && x < 190 + 72 && y >= 10 && y < 34) ++dark;
       // The turned caption of the vertical bar stays in its middle.
       if (is_dark && x >= 150 && x < 170 && y >= 10 && y < 112) {
         if (y >= 36 && y < 86)
