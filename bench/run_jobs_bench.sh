@@ -22,21 +22,11 @@ done
 
 work=${TMPDIR:-/tmp}/corvane_bench
 . bench/gcide_corpus.sh
+. bench/measure.sh
 gcide_corpus "$work" "$work/corpus" "$mb"
 corpus="$work/corpus"
 echo "corpus: $gcide_copies copies of dict-gcide, $((gcide_bytes / 1000000)) MB; $(nproc) processors; best of $runs"
 export CV_SETTINGS_REGION=corvane_jobs_bench_$$
-
-# One timed run: prints "<seconds> <peak MB>".
-measure() {
-  local log; log=$(mktemp)
-  /usr/bin/time -v "$@" > /dev/null 2> "$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
-  local wall peak
-  wall=$(grep 'Elapsed (wall clock)' "$log" | awk '{print $NF}' | awk -F: '{ if (NF==3) print $1*3600+$2*60+$3; else print $1*60+$2 }')
-  peak=$(grep 'Maximum resident set size' "$log" | awk '{printf "%.0f", $NF/1024}')
-  rm -f "$log"
-  echo "$wall $peak"
-}
 
 # The best time of `runs` runs (and the largest peak); sets best_t.
 row() {  # name, command...

@@ -28,21 +28,11 @@ done
 
 work=${TMPDIR:-/tmp}/corvane_bench
 . bench/gcide_corpus.sh
+. bench/measure.sh
 gcide_corpus "$work" "$work/corpus" "$mb"
 one=$gcide_one copies=$gcide_copies total=$gcide_bytes
 echo "corpus: $copies copies of dict-gcide, $((total / 1000000)) MB"
 export CV_SETTINGS_REGION=corvane_bench_$$
-
-# One timed run: prints "<seconds> <peak MB>" for the command.
-measure() {
-  local log; log=$(mktemp)
-  /usr/bin/time -v "$@" > /dev/null 2> "$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
-  local wall peak
-  wall=$(grep 'Elapsed (wall clock)' "$log" | awk '{print $NF}' | awk -F: '{ if (NF==3) print $1*3600+$2*60+$3; else print $1*60+$2 }')
-  peak=$(grep 'Maximum resident set size' "$log" | awk '{printf "%.0f", $NF/1024}')
-  rm -f "$log"
-  echo "$wall $peak"
-}
 
 row() {  # name, command...
   local name=$1; shift

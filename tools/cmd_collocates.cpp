@@ -203,14 +203,8 @@ int CollocatesCommand(const TArgList& argv) {
   if (args.Positional()[0].empty()) throw UsageError("the search word is empty");
 
   TCairn cairn;
-  TMatchOptions mo;
-  mo.typed = U16(args.Positional()[0]);
-  TConcordMatcher matcher(mo, GetUserDefaultLCID());
-  const TSourceOptions source_options = SourceOptionsFromArgs(args);
-  TTextSource source(source_options);
-  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
-  if (paths.empty()) paths.push_back(".");
-  source.Choose(paths);
+  TNodeSearch search(args);
+  TTextSource& source = search.source;
   // The target is checked before anything is read.
   std::unique_ptr<TOutputFile> save;
   if (args.Has("--save")) save = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
@@ -282,7 +276,7 @@ int CollocatesCommand(const TArgList& argv) {
   // the order first met.
   const auto scan = [&](std::size_t first, std::size_t end) {
     TCollocateData part;
-    part.tokens = ScanNodes(source, matcher, on, &bar, &counter, first, end);
+    part.tokens = ScanNodes(source, search.matcher, on, &bar, &counter, first, end);
     part.nodes = nodes;
     std::vector<TWordCount> types = counter.Entries();
     part.types.reserve(types.size());
@@ -290,36 +284,14 @@ int CollocatesCommand(const TArgList& argv) {
       part.types.push_back({std::move(types[id].word), types[id].freq, id < obs.size() ? obs[id] : 0});
     return part;
   };
+  // Spans never cross texts, so each worker counts its texts alone; the
+  // counts added in text order are those of all the texts.
   TCollocateData data;
-  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
-  if (ranges.size() <= 1) {
-    data = scan(0, source.Items().size());
-  } else {
-    // Spans never cross texts, so each worker counts its texts alone; the
-    // counts added in text order are those of all the texts.
-    const Integer skipped_before = source.Skipped();
-    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-      SendCollocates(out, scan(r.first, r.end));
-      return source.Skipped() - skipped_before;
-    });
-    TCollocateData part;
-    TCollocateCountsAdder adder(data);
-    TWorkers::THandlers relay;
-    relay.data = [&](std::string_view f) {
-      if (!TakeCollocates(f, part)) throw TToolError("a worker process sent damaged collocate counts");
-      return true;
-    };
-    relay.done = [&] {
-      adder.Add(std::move(part));
-      part = TCollocateData{};
-    };
-    const Int64 total = source.TotalBytes();
-    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
-    workers.Relay(relay);
-    source.AddSkipped(workers.Skipped());
-    bar.Finish();
-  }
-  data.search = mo.typed;
+  TCollocateCountsAdder adder(data);
+  ScanInJobs(source, JobsFromArgs(args), bar, data, scan, SendCollocates, TakeCollocates,
+             [&](TCollocateData&& part) { adder.Add(std::move(part)); },
+             "a worker process sent damaged collocate counts");
+  data.search = search.options.typed;
   data.left = static_cast<Integer>(left);
   data.right = static_cast<Integer>(right);
   data.files.clear();
@@ -328,7 +300,7 @@ int CollocatesCommand(const TArgList& argv) {
 
   TRunHeader header{"collocates", argv, TypedWords(args.Positional()[0]), CollocateSettings(data, min_freq, by_name, top),
                     CorpusFingerprint(source.Items())};
-  const TSettingList chosen = SourceSettings(source_options);
+  const TSettingList chosen = SourceSettings(search.source_options);
   header.settings.insert(header.settings.end(), chosen.begin(), chosen.end());
   PrintCollocates(data, min_freq, by_name, top, format, header);
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;

@@ -269,14 +269,8 @@ int DispersionCommand(const TArgList& argv) {
   const Int64 part_count = args.Number("--parts", 10, 1, 1000000);
 
   TCairn cairn;
-  TMatchOptions mo;
-  mo.typed = U16(args.Positional()[0]);
-  TConcordMatcher matcher(mo, GetUserDefaultLCID());
-  const TSourceOptions source_options = SourceOptionsFromArgs(args);
-  TTextSource source(source_options);
-  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
-  if (paths.empty()) paths.push_back(".");
-  source.Choose(paths);
+  TNodeSearch search(args);
+  TTextSource& source = search.source;
   // The targets are checked before anything is read; the canvas writes
   // each picture whole at the end.
   for (const std::string* name : {&png, &svg})
@@ -300,7 +294,7 @@ int DispersionCommand(const TArgList& argv) {
   TProgressBar bar(&cairn);
   // The texts [first, end) read, each with its hits.
   const auto scan = [&](std::size_t first, std::size_t end) {
-    ScanNodes(source, matcher, on, &bar, nullptr, first, end);
+    ScanNodes(source, search.matcher, on, &bar, nullptr, first, end);
     TDispersionData part;
     std::size_t next = 0;
     for (const TDivision& t : texts) {
@@ -310,39 +304,17 @@ int DispersionCommand(const TArgList& argv) {
     }
     return part;
   };
+  // Each text is measured alone: the workers' texts, in text order, are all
+  // the texts.
   TDispersionData data;
-  const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
-  if (ranges.size() <= 1) {
-    data = scan(0, source.Items().size());
-  } else {
-    // Each text is measured alone: the workers' texts, in text order, are
-    // all the texts.
-    const Integer skipped_before = source.Skipped();
-    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-      SendDispersion(out, scan(r.first, r.end));
-      return source.Skipped() - skipped_before;
-    });
-    TDispersionData part;
-    TWorkers::THandlers relay;
-    relay.data = [&](std::string_view f) {
-      if (!TakeDispersion(f, part)) throw TToolError("a worker process sent damaged dispersion counts");
-      return true;
-    };
-    relay.done = [&] {
-      AddDispersion(data, std::move(part));
-      part = TDispersionData{};
-    };
-    const Int64 total = source.TotalBytes();
-    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
-    workers.Relay(relay);
-    source.AddSkipped(workers.Skipped());
-    bar.Finish();
-  }
-  data.search = mo.typed;
+  ScanInJobs(source, JobsFromArgs(args), bar, data, scan, SendDispersion, TakeDispersion,
+             [&](TDispersionData&& part) { AddDispersion(data, std::move(part)); },
+             "a worker process sent damaged dispersion counts");
+  data.search = search.options.typed;
   data.parts = static_cast<Integer>(part_count);
   if (save) SaveDispersion(*save, data);
 
-  TRunHeader header{"dispersion", argv, TypedWords(args.Positional()[0]), SourceSettings(source_options),
+  TRunHeader header{"dispersion", argv, TypedWords(args.Positional()[0]), SourceSettings(search.source_options),
                     CorpusFingerprint(source.Items())};
   header.settings.insert(header.settings.begin(), {"parts", std::to_string(part_count)});
   PrintDispersion(data, format, header, png, svg);

@@ -121,33 +121,14 @@ TWordListData BuildList(TTextSource& source, Integer min_len, const std::string&
                         const TCairn* cairn, std::size_t jobs) {
   TWordListData list;
   TProgressBar bar(cairn);
-  const std::vector<TItemRange> ranges = SplitItems(source.Items(), jobs);
-  if (ranges.size() <= 1) {
-    list = CountWords(source, 0, source.Items().size(), min_len, bar);
-  } else {
-    // Each worker counts its texts; their lists added in text order are the
-    // list of all the texts (spellings and order of the words first met).
-    const Integer skipped_before = source.Skipped();
-    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-      SendWordList(out, CountWords(source, r.first, r.end, min_len, bar));
-      return source.Skipped() - skipped_before;
-    });
-    TWordListData part;
-    TWordCountsAdder adder(list);
-    TWorkers::THandlers relay;
-    relay.data = [&](std::string_view f) {
-      if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged word list");
-      return true;
-    };
-    relay.done = [&] {
-      adder.Add(std::move(part));
-      part = TWordListData{};
-    };
-    const Int64 total = source.TotalBytes();
-    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
-    workers.Relay(relay);
-    source.AddSkipped(workers.Skipped());
-  }
+  // Each worker counts its texts; their lists added in text order are the
+  // list of all the texts (spellings and order of the words first met).
+  TWordCountsAdder adder(list);
+  ScanInJobs(
+      source, jobs, bar, list,
+      [&](std::size_t first, std::size_t end) { return CountWords(source, first, end, min_len, bar); },
+      SendWordList, TakeWordList, [&](TWordListData&& part) { adder.Add(std::move(part)); },
+      "a worker process sent a damaged word list");
   bar.Finish();
   if (!lemmas.empty() || !stops.empty()) {
     TLemmatiser lem(tt_wordlist);

@@ -42,14 +42,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
+#include "tools/libraries.h"
+#include "tools/text_source.h"
 #include "tools/tool_support.h"
 
 namespace cv::tool {
-
-struct TTextItem;
 
 constexpr std::size_t kMaxJobs = 64;
 constexpr std::size_t kMaxFrame = std::size_t{64} << 20;
@@ -146,5 +147,41 @@ class TWorkers {
   std::size_t current_ = 0;
   Integer skipped_ = 0;
 };
+
+// Reads the chosen texts of source into data through scan(first, end),
+// which answers the results of the texts [first, end): in this process, or,
+// when `jobs` splits the texts into several ranges, a worker process a
+// range.  A worker's results reach the parent through send(out, part) and
+// take(frame, part), and are added there in text order by add(part);
+// `damaged` is the failure when they cannot be read.
+template <class TData, class TScan, class TSend, class TTake, class TAdd>
+void ScanInJobs(TTextSource& source, std::size_t jobs, TProgressBar& bar, TData& data, const TScan& scan,
+                const TSend& send, const TTake& take, const TAdd& add, const char* damaged) {
+  const std::vector<TItemRange> ranges = SplitItems(source.Items(), jobs);
+  if (ranges.size() <= 1) {
+    data = scan(0, source.Items().size());
+    return;
+  }
+  const Integer skipped_before = source.Skipped();
+  TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+    send(out, scan(r.first, r.end));
+    return source.Skipped() - skipped_before;
+  });
+  TData part;
+  TWorkers::THandlers relay;
+  relay.data = [&](std::string_view f) {
+    if (!take(f, part)) throw TToolError(damaged);
+    return true;
+  };
+  relay.done = [&] {
+    add(std::move(part));
+    part = TData{};
+  };
+  const Int64 total = source.TotalBytes();
+  relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+  workers.Relay(relay);
+  source.AddSkipped(workers.Skipped());
+  bar.Finish();
+}
 
 }  // namespace cv::tool

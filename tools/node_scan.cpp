@@ -2,8 +2,10 @@
 #include "tools/node_scan.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/nls.h"
 #include "text/studies/word_frequency.h"
 
 namespace cv::tool {
@@ -30,7 +32,24 @@ Int64 WordsIn(std::u16string_view s) {
   return std::max<Int64>(n, 1);
 }
 
+// The search words as typed, everything else as by default.
+TMatchOptions SearchOptions(const TArgs& args) {
+  TMatchOptions mo;
+  mo.typed = U16(args.Positional()[0]);
+  return mo;
+}
+
 }  // namespace
+
+TNodeSearch::TNodeSearch(const TArgs& args)
+    : options(SearchOptions(args)),
+      matcher(options, GetUserDefaultLCID()),
+      source_options(SourceOptionsFromArgs(args)),
+      source(source_options) {
+  std::vector<std::string> paths(args.Positional().begin() + 1, args.Positional().end());
+  if (paths.empty()) paths.push_back(".");
+  source.Choose(paths);
+}
 
 Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
                 TWordFrequencyCounter* counter, std::size_t first, std::size_t end) {

@@ -18,6 +18,7 @@
 #include "tools/concord_matcher.h"
 #include "tools/libraries.h"
 #include "tools/text_source.h"
+#include "tools/tool_support.h"
 
 namespace cv::tool {
 
@@ -45,5 +46,15 @@ struct TNodeScanCallbacks {
 Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCallbacks& on, TProgressBar* bar,
                 TWordFrequencyCounter* counter = nullptr, std::size_t first = 0,
                 std::size_t end = static_cast<std::size_t>(-1));
+
+// The search words (the first positional argument) and the texts chosen
+// under the other positional arguments (default: the current folder).
+struct TNodeSearch {
+  explicit TNodeSearch(const TArgs& args);
+  TMatchOptions options;
+  TConcordMatcher matcher;
+  TSourceOptions source_options;
+  TTextSource source;
+};
 
 }  // namespace cv::tool

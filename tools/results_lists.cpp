@@ -21,6 +21,19 @@ void WriteNames(TResultsWriter& w, const std::vector<std::string>& names) {
   for (const std::string& f : names) w.String(U16(f));
 }
 
+// The texts, running words and entries of a word list (or of the n-grams
+// of an n-gram list).
+void WriteWordCounts(TResultsWriter& w, const TWordListData& list) {
+  WriteNames(w, list.files);
+  w.Int64v(list.tokens);
+  w.Int32(static_cast<Integer>(list.entries.size()));
+  for (const TWordCount& e : list.entries) {
+    w.String(e.word);
+    w.Int64v(e.freq);
+    w.Int32(e.texts);
+  }
+}
+
 Int64 Tokens(TResultsReader& r) {
   const Int64 tokens = r.Int64v();
   if (tokens < 0) r.Damaged("a negative token count");
@@ -135,14 +148,7 @@ TDispersionData LoadDispersion(const std::string& file) {
 
 void SaveWordList(TOutputFile& out, const TWordListData& list) {
   TResultsWriter w(out, tt_wordlist, lt_word_list);
-  WriteNames(w, list.files);
-  w.Int64v(list.tokens);
-  w.Int32(static_cast<Integer>(list.entries.size()));
-  for (const TWordCount& e : list.entries) {
-    w.String(e.word);
-    w.Int64v(e.freq);
-    w.Int32(e.texts);
-  }
+  WriteWordCounts(w, list);
   w.Finish();
 }
 
@@ -152,14 +158,7 @@ void SaveNgramList(TOutputFile& out, const TNgramListData& list) {
   w.Int32(list.position);
   w.Int32(static_cast<Integer>(list.search.size()));
   for (const string& s : list.search) w.String(s);
-  WriteNames(w, list.counts.files);
-  w.Int64v(list.counts.tokens);
-  w.Int32(static_cast<Integer>(list.counts.entries.size()));
-  for (const TWordCount& e : list.counts.entries) {
-    w.String(e.word);
-    w.Int64v(e.freq);
-    w.Int32(e.texts);
-  }
+  WriteWordCounts(w, list.counts);
   w.Finish();
 }
 
