@@ -231,41 +231,7 @@ TEST_F(CorvaneJobs, AWorkerThatDiesFailsTheRun) {
 // relayed so far are printed with the footer that says how many, the status
 // is 130 and the results file is gone.
 TEST_F(CorvaneJobs, InterruptOnATerminalPrintsWhatWasFound) {
-  Write("run.py",
-        "import os, pty, random, select, signal, sys, time\n"
-        "d, corvane = sys.argv[1], sys.argv[2]\n"
-        "random.seed(1)\n"
-        "w = 'the cat sat on a mat and then ran far away from home'.split()\n"
-        "for i in range(4):\n"
-        "    open(d + '/t%d.txt' % i, 'w').write(' '.join(random.choice(w) for _ in range(1200000)))\n"
-        "pid, fd = pty.fork()\n"
-        "if pid == 0:\n"
-        "    os.chdir(d)\n"
-        "    os.execv(corvane, [corvane, 'concord', 'the', '.', '--mask', '*.txt', '-o', 'saved.cnc', '--no-colour',\n"
-        "                       '--jobs', '2'])\n"
-        "out, sent, t0 = b'', False, time.time()\n"
-        "while True:\n"
-        "    if select.select([fd], [], [], 0.05)[0]:\n"
-        "        try:\n"
-        "            data = os.read(fd, 65536)\n"
-        "        except OSError:\n"
-        "            break\n"
-        "        if not data:\n"
-        "            break\n"
-        "        out += data\n"
-        "    if not sent and (out.count(b'\\n') > 10 or time.time() - t0 > 5):\n"
-        "        os.killpg(os.getpgid(pid), signal.SIGINT)\n"
-        "        sent = True\n"
-        "st = os.waitpid(pid, 0)[1]\n"
-        "lines = out.decode('utf-8').split('\\r\\n')\n"
-        "assert os.WIFEXITED(st) and os.WEXITSTATUS(st) == 130, st\n"
-        "assert lines[-1] == '' and lines[-2].startswith('interrupted: '), lines[-3:]\n"
-        "hits = int(lines[-2].split()[1])\n"
-        "assert 0 < hits and len([l for l in lines if l.endswith('.txt')]) == hits, (hits, len(lines))\n"
-        "assert sorted(f for f in os.listdir(d) if not f.endswith('.py')) == ['t%d.txt' % i for i in range(4)], os.listdir(d)\n"
-        "print(hits)\n");
-  const TRun r =
-      Sh("/usr/bin/python3 " + Quoted(P("run.py")) + " " + Quoted(dir_.string()) + " " + Quoted(Corvane()) + " 2>&1");
+  const TRun r = InterruptConcordOnATerminal(", '--jobs', '2'", true);
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
