@@ -117,6 +117,25 @@ print(w, h, gold, xs[0] if xs else -1, xs[-1] if xs else -1)
 EOF
 }
 
+# Takes pictures $2 of the window until its rows (below the top strip and
+# the header, the window being $w wide) differ from those of picture $1;
+# fails with the message $3 when they stay the same for 30 tries.
+rows_change() {
+  local i
+  for i in $(seq 1 30); do
+    shot "$2" >/dev/null
+    python3 - "$tmp/$1.raw" "$tmp/$2.raw" "$w" <<'EOF' && return 0
+import sys
+a = open(sys.argv[1], 'rb').read()
+b = open(sys.argv[2], 'rb').read()
+row0 = 60 * int(sys.argv[3]) * 3
+sys.exit(0 if len(a) == len(b) and a[row0:] != b[row0:] else 1)
+EOF
+    sleep 0.2
+  done
+  fail "$3"
+}
+
 # Waits for corvane-view to end after Ctrl+Q; its status must be 0.
 close_it() {
   xdotool mousemove --window "$wid" 300 200
@@ -188,18 +207,7 @@ order=$(sed -n 's/^sorted 2 ascending: //p' "$tmp/out1")
 [ "$order" != "1 2 3 4 5" ] || fail "the order did not change: $order"
 [ "${order// /,}" = "$want_asc" ] || fail "sorted by the node the first rows are $order, not ${want_asc//,/ }"
 echo "ok: sorted by the node, the first rows now $order"
-for i in $(seq 1 30); do
-  shot after >/dev/null
-  python3 - "$tmp/before.raw" "$tmp/after.raw" "$w" <<'EOF' && break
-import sys
-a = open(sys.argv[1], 'rb').read()
-b = open(sys.argv[2], 'rb').read()
-row0 = 60 * int(sys.argv[3]) * 3   # below the top strip and the header
-sys.exit(0 if len(a) == len(b) and a[row0:] != b[row0:] else 1)
-EOF
-  sleep 0.2
-done
-[ "$i" -lt 30 ] || fail "the row area looks the same after the sort"
+rows_change before after "the row area looks the same after the sort"
 echo "ok: the rows changed on screen"
 
 # The style combo: a click opens its list, Down three times and Return
@@ -212,18 +220,7 @@ for i in $(seq 1 50); do
   sleep 0.1
 done
 grep -q '^style 3$' "$tmp/out1" || fail "picking the fourth style in the combo changed nothing"
-for i in $(seq 1 30); do
-  shot styled >/dev/null
-  python3 - "$tmp/after.raw" "$tmp/styled.raw" "$w" <<'EOF' && break
-import sys
-a = open(sys.argv[1], 'rb').read()
-b = open(sys.argv[2], 'rb').read()
-row0 = 60 * int(sys.argv[3]) * 3
-sys.exit(0 if len(a) == len(b) and a[row0:] != b[row0:] else 1)
-EOF
-  sleep 0.2
-done
-[ "$i" -lt 30 ] || fail "the rows look the same in the new style"
+rows_change after styled "the rows look the same in the new style"
 echo "ok: style 3 picked in the combo, the rows repainted"
 
 close_it
