@@ -22,6 +22,9 @@ ALLOWED_DIRS = ('platform', 'tests', 'bench', 'fuzz', 'build', '.git', '.ci')
 ALLOWED_FILES = {
     # The settings region is shared memory (shm_open, mmap, locks), not files.
     'settings_library/shared_region.cpp',
+    # corvane's worker processes: fork, pipes and their descriptors, not
+    # files (the one file they spill to is made through the interface).
+    'tools/jobs.cpp',
 }
 # Folders still on their way onto the interface.
 PENDING_DIRS = ()

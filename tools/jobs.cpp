@@ -18,6 +18,7 @@
 #include <new>
 
 #include "platform/coding.h"
+#include "platform/file_system.h"
 #include "tools/text_source.h"
 
 namespace cv::tool {
@@ -57,15 +58,18 @@ TWorkerChannel* g_channel = nullptr;
 void NoteHook(const std::string& message) { g_channel->Note(message); }
 void ProgressHook(Int64 done, Int64 words) { g_channel->Progress(done, words); }
 
-// An unnamed temporary file, or -1.
+// An unnamed temporary file (made, then its name removed), or -1 with errno.
 int TemporaryFile() {
   const char* dir = std::getenv("TMPDIR");
   const std::string folder = dir && *dir ? dir : "/tmp";
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string name = folder + "/corvane_jobs_XXXXXX";
-  fd = ::mkstemp(name.data());
-  if (fd >= 0) ::unlink(name.c_str());
+  int fd = -1;
+  std::string name;
+  const int err = FileSystem().MakeTemporary(folder + "/corvane_jobs_", fd, name);
+  if (err != 0) {
+    errno = err;
+    return -1;
+  }
+  FileSystem().Unlink(name);
   return fd;
 }
 
@@ -256,7 +260,7 @@ void TWorkers::Stop() {
   for (TWorker& w : w_) {
     if (w.fd >= 0) ::close(w.fd);
     w.fd = -1;
-    if (w.spill >= 0) ::close(w.spill);
+    if (w.spill >= 0) FileSystem().Close(w.spill);
     w.spill = -1;
     if (w.pid > 0) {
       int st = 0;
@@ -306,13 +310,13 @@ void TWorkers::Hold(std::size_t k, std::string_view frame) {
   }
   std::size_t at = 0;
   while (at < w.held.size()) {
-    const ssize_t n = ::pwrite(w.spill, w.held.data() + at, w.held.size() - at, w.spilled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw TToolError(std::string("cannot write a temporary file (") + std::strerror(errno) + ")");
-    }
-    at += static_cast<std::size_t>(n);
-    w.spilled += n;
+    std::size_t n = 0;
+    const int err = FileSystem().Write(w.spill, w.held.data() + at, w.held.size() - at, w.spilled, n);
+    if (err == EINTR) continue;
+    if (err != 0) throw TToolError(std::string("cannot write a temporary file (") + std::strerror(err) + ")");
+    if (n == 0) throw TToolError("cannot write a temporary file (nothing written)");
+    at += n;
+    w.spilled += static_cast<Int64>(n);
   }
   w.held.clear();
 }
@@ -404,21 +408,22 @@ bool TWorkers::Replay(std::size_t k, const THandlers& h) {
     Int64 at = 0;
     std::string buf(std::size_t{1} << 20, '\0');
     while (at < w.spilled) {
-      const ssize_t n = ::pread(spill, buf.data(), buf.size(), at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ::close(spill);
-        throw TToolError(std::string("cannot read a temporary file (") + (n < 0 ? std::strerror(errno) : "cut short") +
+      std::size_t n = 0;
+      const int err = FileSystem().PRead(spill, buf.data(), buf.size(), at, n);
+      if (err == EINTR) continue;
+      if (err != 0 || n == 0) {
+        FileSystem().Close(spill);
+        throw TToolError(std::string("cannot read a temporary file (") + (err != 0 ? std::strerror(err) : "cut short") +
                          ")");
       }
-      at += n;
-      bytes.append(buf.data(), static_cast<std::size_t>(n));
+      at += static_cast<Int64>(n);
+      bytes.append(buf.data(), n);
       if (!Parse(k, bytes, true, h)) {
-        ::close(spill);
+        FileSystem().Close(spill);
         return false;
       }
     }
-    ::close(spill);
+    FileSystem().Close(spill);
     w.spilled = 0;
     if (!bytes.empty()) Died(k);
     bytes.swap(held);
