@@ -60,7 +60,6 @@ constexpr Cardinal WM_LBUTTONUP = 0x0202;
 constexpr Cardinal WM_LBUTTONDBLCLK = 0x0203;
 constexpr Cardinal WM_MOUSEWHEEL = 0x020A;
 constexpr Cardinal WM_DPICHANGED = 0x02E0;
-constexpr Cardinal WM_USER = 0x0400;
 // The control model's own notifications (the VCL's CM_ range).
 constexpr Cardinal CM_BASE = 0xB000;
 constexpr Cardinal CM_ENABLEDCHANGED = CM_BASE + 1;

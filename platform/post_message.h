@@ -18,7 +18,6 @@ namespace cv {
 
 using HWND = Cardinal;
 
-constexpr Cardinal WM_USER = 0x0400;
 
 struct TPostedMessage {
   HWND wnd = 0;

@@ -31,6 +31,8 @@ using LCID = std::uint32_t;
 using TColor = std::int32_t;
 // The colour value that means no colour.
 constexpr TColor clNone = 0x1FFFFFFF;
+// The first message number free for a program's own messages.
+constexpr Cardinal WM_USER = 0x0400;
 // Days since 30 December 1899; the fraction is the time of day.
 using TDateTime = double;
 

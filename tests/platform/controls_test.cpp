@@ -12,6 +12,7 @@
 #include "platform/canvas_recording.h"
 #include "platform/control_host.h"
 #include "platform/controls.h"
+#include "platform/post_message.h"
 
 namespace cv {
 namespace {
@@ -441,3 +442,6 @@ TEST(Timers, TimerComponent) {
 
 }  // namespace
 }  // namespace cv
+
+// The control model and the posted messages share one message numbering.
+static_assert(cv::WM_USER == 0x0400);
