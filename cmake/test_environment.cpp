@@ -1,5 +1,6 @@
 // Linked into every test program: tells tests where the sources and the
-// build are, unless the environment already says.
+// build are, unless the environment already says, and tells the leak
+// checker what is not ours to free.
 #include <cstdlib>
 
 namespace {
@@ -10,3 +11,9 @@ struct TestEnvironment {
   }
 } test_environment;
 }  // namespace
+
+// Fontconfig keeps its configuration and the coverage sets of the fonts it
+// has looked at for the life of the process (allocated inside libfontconfig,
+// freed by nobody); whether a run shows them depends on its caches.  Every
+// test that paints text meets it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -16,10 +16,6 @@
 #include "tests/faulty_file_system.h"
 #include "tests/test_support.h"
 
-// Fontconfig keeps a character set of a font's coverage for the life of the
-// process (allocated inside libfontconfig, freed by nobody).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace cv {
 namespace {
 

@@ -24,10 +24,6 @@
 #include "platform/header_control.h"
 #include "tests/render_probes.h"
 
-// Fontconfig keeps a font's coverage set for the life of the process
-// (allocated inside libfontconfig, freed by nobody).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace cv {
 namespace {
 

@@ -12,9 +12,6 @@
 
 #include "platform/canvas_library.h"
 
-// Fontconfig keeps its configuration until exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace cv {
 namespace {
 
