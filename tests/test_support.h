@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -81,6 +82,13 @@ inline std::string Shell(const std::string& cmd, bool trim = false) {
   ::pclose(p);
   while (trim && !out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
+}
+
+// The path of a library the build made (e.g. "libCV7AdvProgressBarPack.so"):
+// under the build folder's lib/ ($CV_BUILD_DIR, else the current folder).
+inline std::string BuiltLibraryPath(const std::string& file) {
+  const char* build = std::getenv("CV_BUILD_DIR");
+  return std::string(build != nullptr ? build : ".") + "/lib/" + file;
 }
 
 }  // namespace cv::testing_support

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "tests/library_inspection.h"
+#include "tests/test_support.h"
 
 namespace {
 
 std::string PackPath() { return cv::testing_support::BuiltLibraryPath("libCV7StyledListboxPack.so"); }
 
-using cv::testing_support::CommandOutput;
+using cv::testing_support::Shell;
 
 TEST(StyledListboxPack, NeedsBothGeneralPacksAndTheProgressBarPack) {
-  const std::string dynamic = CommandOutput("readelf -d '" + PackPath() + "'");
+  const std::string dynamic = Shell("readelf -d '" + PackPath() + "'");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << "no readelf, or no library at " << PackPath();
   for (const char* lib : {"[libCV7GeneralRuntimePack1.so]", "[libCV7GeneralRuntimePack2.so]",
                           "[libCV7AdvProgressBarPack.so]"})
@@ -24,7 +24,7 @@ TEST(StyledListboxPack, NeedsBothGeneralPacksAndTheProgressBarPack) {
 }
 
 TEST(StyledListboxPack, ExportsTheStyledListClasses) {
-  const std::string symbols = CommandOutput("nm -D -C --defined-only '" + PackPath() + "'");
+  const std::string symbols = Shell("nm -D -C --defined-only '" + PackPath() + "'");
   ASSERT_FALSE(symbols.empty());
   for (const char* name :
        {"cv::TStyledListbox::TStyledListbox(cv::TComponent*)", "cv::TStyledListbox::SetComponentStyle(int)",

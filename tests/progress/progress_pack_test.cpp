@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "tests/library_inspection.h"
+#include "tests/test_support.h"
 
 namespace {
 
 std::string PackPath() { return cv::testing_support::BuiltLibraryPath("libCV7AdvProgressBarPack.so"); }
 
-using cv::testing_support::CommandOutput;
+using cv::testing_support::Shell;
 
 TEST(AdvProgressBarPack, NeedsPackOneOnly) {
-  const std::string dynamic = CommandOutput("readelf -d '" + PackPath() + "'");
+  const std::string dynamic = Shell("readelf -d '" + PackPath() + "'");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << "no readelf, or no library at " << PackPath();
   EXPECT_NE(dynamic.find("[libCV7GeneralRuntimePack1.so]"), std::string::npos);
   EXPECT_EQ(dynamic.find("libCV7GeneralRuntimePack2"), std::string::npos);
@@ -22,7 +22,7 @@ TEST(AdvProgressBarPack, NeedsPackOneOnly) {
 }
 
 TEST(AdvProgressBarPack, ExportsItsClasses) {
-  const std::string symbols = CommandOutput("nm -D -C --defined-only '" + PackPath() + "'");
+  const std::string symbols = Shell("nm -D -C --defined-only '" + PackPath() + "'");
   ASSERT_FALSE(symbols.empty());
   for (const char* name :
        {"cv::TCVAdvProgressBar::TCVAdvProgressBar(cv::TComponent*)", "cv::TCVAdvProgressBar::SetFloatValue(float)",
