@@ -181,6 +181,21 @@ string NameAt(const TIdentMapEntries& list, Integer index) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// TColourListInUse
+
+bool TColourListInUse::SetUseSharedArray(bool b) {
+  if (b == fUsesSharedArray) return false;
+  fUsesSharedArray = b;
+  if (!b) fOwnArray = MyColourArray;
+  return true;
+}
+
+void TColourListInUse::Sort(TColorArraySortType method) {
+  TIdentMapEntries& list = fUsesSharedArray ? MyColourArray : fOwnArray;
+  SortColorArray(list, 0, static_cast<Integer>(list.size()) - 1, method);
+}
+
+// ---------------------------------------------------------------------------
 // TColourSharingListbox
 
 TColourSharingListbox::TColourSharingListbox(TComponent* owner) : TCustomListBox(owner) {
@@ -196,10 +211,6 @@ void TColourSharingListbox::CreateWnd() {
   SetStyle(lbOwnerDrawFixed);
   if (Parent() != nullptr) SetFont(Parent()->Font());
   SyncCount();
-}
-
-const TIdentMapEntries& TColourSharingListbox::ColoursInUse() const {
-  return fUsesSharedArray ? MyColourArray : fOwnArray;
 }
 
 void TColourSharingListbox::SyncCount() {
@@ -218,10 +229,7 @@ void TColourSharingListbox::Refresh() {
 }
 
 void TColourSharingListbox::SetUseSharedArray(bool b) {
-  if (b == fUsesSharedArray) return;
-  fUsesSharedArray = b;
-  if (!b) fOwnArray = MyColourArray;
-  Refresh();
+  if (colours_.SetUseSharedArray(b)) Refresh();
 }
 
 TColor TColourSharingListbox::GetAColour(Integer index) const { return ColourAt(ColoursInUse(), index); }
@@ -234,8 +242,7 @@ void TColourSharingListbox::SetASelected(TColor colour) {
 string TColourSharingListbox::SelectedColourName() const { return NameAt(ColoursInUse(), ItemIndex()); }
 
 void TColourSharingListbox::SortTheColours(TColorArraySortType method) {
-  TIdentMapEntries& list = fUsesSharedArray ? MyColourArray : fOwnArray;
-  SortColorArray(list, 0, static_cast<Integer>(list.size()) - 1, method);
+  colours_.Sort(method);
   Refresh();
 }
 
@@ -529,10 +536,6 @@ void TColourSharingCombo::CreateWnd() {
   TCustomColorBox::CreateWnd();
 }
 
-const TIdentMapEntries& TColourSharingCombo::ColoursInUse() const {
-  return fUsesSharedArray ? MyColourArray : fOwnArray;
-}
-
 void TColourSharingCombo::FillColours(TStringList& items) {
   // One placeholder per entry of the list in use: the rows are drawn from
   // the list itself.
@@ -549,10 +552,7 @@ void TColourSharingCombo::Refresh() {
 }
 
 void TColourSharingCombo::SetUseSharedArray(bool b) {
-  if (b == fUsesSharedArray) return;
-  fUsesSharedArray = b;
-  if (!b) fOwnArray = MyColourArray;
-  Refresh();
+  if (colours_.SetUseSharedArray(b)) Refresh();
 }
 
 TColor TColourSharingCombo::GetAColour(Integer index) const { return ColourAt(ColoursInUse(), index); }
@@ -565,8 +565,7 @@ void TColourSharingCombo::SetASelected(TColor colour) {
 string TColourSharingCombo::SelectedColourName() const { return NameAt(ColoursInUse(), ItemIndex()); }
 
 void TColourSharingCombo::SortTheColours(TColorArraySortType method) {
-  TIdentMapEntries& list = fUsesSharedArray ? MyColourArray : fOwnArray;
-  SortColorArray(list, 0, static_cast<Integer>(list.size()) - 1, method);
+  colours_.Sort(method);
   Refresh();
 }
 

@@ -80,6 +80,25 @@ enum TAlign : Byte { alNone, alTop, alBottom, alLeft, alRight, alClient };
 string ColourRowText(Integer index, const TIdentMapEntry& entry, TShowHexOrDescription show);
 
 // ---------------------------------------------------------------------------
+// The list of named colours a colour control shows: the shared one, or a
+// copy of its own.  The list box and the combo each hold one.
+
+class TColourListInUse {
+ public:
+  const TIdentMapEntries& Colours() const { return fUsesSharedArray ? MyColourArray : fOwnArray; }
+  bool UsesSharedArray() const { return fUsesSharedArray; }
+  // False, and nothing changed, when `b` is the current setting.  Leaving
+  // the shared list copies it into the control's own.
+  bool SetUseSharedArray(bool b);
+  // Sorts the list in use: when shared, for every control that shows it.
+  void Sort(TColorArraySortType method);
+
+ private:
+  bool fUsesSharedArray = true;
+  TIdentMapEntries fOwnArray;
+};
+
+// ---------------------------------------------------------------------------
 // TColourSharingListbox
 
 class TColourSharingListbox : public TCustomListBox {
@@ -88,8 +107,8 @@ class TColourSharingListbox : public TCustomListBox {
   ~TColourSharingListbox() override;
 
   // The list in use: the shared list, or the box's own copy.
-  const TIdentMapEntries& ColoursInUse() const;
-  bool UsesSharedArray() const { return fUsesSharedArray; }
+  const TIdentMapEntries& ColoursInUse() const { return colours_.Colours(); }
+  bool UsesSharedArray() const { return colours_.UsesSharedArray(); }
   // No change when `b` is the current setting.  false: copies the shared
   // list into the box's own; true: shows the shared list again.
   void SetUseSharedArray(bool b);
@@ -154,8 +173,7 @@ class TColourSharingListbox : public TCustomListBox {
   TColor fSelectedText = 0xFFFFFF;
   TColor fSelectedBackgound = 0x000000;
   TColor fDefaultColour = clNone;
-  bool fUsesSharedArray = true;
-  TIdentMapEntries fOwnArray;
+  TColourListInUse colours_;
   TShowHexOrDescription fShowText = ShowBit(ts_description);
   Single fCurrentFontScale = 0;
   Integer fCurrentScreenResolution = 0;
@@ -246,8 +264,8 @@ class TColourSharingCombo : public TCustomColorBox {
   explicit TColourSharingCombo(TComponent* owner);
   ~TColourSharingCombo() override;
 
-  const TIdentMapEntries& ColoursInUse() const;
-  bool UsesSharedArray() const { return fUsesSharedArray; }
+  const TIdentMapEntries& ColoursInUse() const { return colours_.Colours(); }
+  bool UsesSharedArray() const { return colours_.UsesSharedArray(); }
   void SetUseSharedArray(bool b);
 
   TColor GetAColour(Integer index) const;
@@ -309,8 +327,7 @@ class TColourSharingCombo : public TCustomColorBox {
   void LabelFontChanged();
   void UpdateLabelEnabled();
 
-  bool fUsesSharedArray = true;
-  TIdentMapEntries fOwnArray;
+  TColourListInUse colours_;
   TComboCaptionLabel* FLabel = nullptr;
   TFont FLabelFont;
   Integer FLabelMargin = 4;
