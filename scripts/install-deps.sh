@@ -26,6 +26,9 @@ packages=(
   unicode-data gettext
   # peers of the benchmark scripts
   ripgrep time
+  # the locale GNU sort orders by in the locale-order concordance check, and
+  # ICU for Python, which makes that check's independent collation keys
+  locales python3-icu
   # GNU parallel, which fans corvane runs out over shards in the merge test
   parallel
   # what the scripts that remake committed tables read: the web and X11
@@ -49,4 +52,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# The locale-order concordance check compares with GNU sort in en_US.UTF-8.
+if ! (locale -a 2>/dev/null || true) | grep -ix 'en_US\.utf-\?8' > /dev/null; then
+  echo "generating the en_US.UTF-8 locale"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ -f /etc/locale.gen ] && grep -q '^# *en_US.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'en_US.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen > /dev/null
+  fi
+  $SUDO locale-gen
 fi
