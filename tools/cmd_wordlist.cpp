@@ -117,8 +117,10 @@ TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end
 }
 
 // Counts the words of the texts chosen in source, in `jobs` processes.
+// With top > 0 only the `top` most frequent entries are put in order (see
+// SortByFrequency): enough for a list that is only printed.
 TWordListData BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
-                        const TCairn* cairn, std::size_t jobs) {
+                        const TCairn* cairn, std::size_t jobs, std::size_t top = 0) {
   TWordListData list;
   TProgressBar bar(cairn);
   // Each worker counts its texts; their lists added in text order are the
@@ -170,7 +172,7 @@ TWordListData BuildList(TTextSource& source, Integer min_len, const std::string&
     }
     list.entries.swap(merged);
   }
-  SortByFrequency(list.entries);
+  SortByFrequency(list.entries, top);
   return list;
 }
 
@@ -301,8 +303,10 @@ int WordlistCommand(const TArgList& argv) {
   // The target is checked before anything is counted.
   std::unique_ptr<TOutputFile> out;
   if (args.Has("--save")) out = std::make_unique<TOutputFile>(args.Value("--save"), source.InputIds());
-  const TWordListData list =
-      BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn, JobsFromArgs(args));
+  // A list that is saved is kept whole and in order; one that is only
+  // printed needs its top in order.
+  const TWordListData list = BuildList(source, min_len, args.Value("--lemmas"), args.Value("--stop"), &cairn,
+                                       JobsFromArgs(args), out ? 0 : static_cast<std::size_t>(top));
   if (out) SaveWordList(*out, list);
   TRunHeader header{"wordlist", argv, {},
                     {{"top", std::to_string(top)},

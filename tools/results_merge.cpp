@@ -61,7 +61,7 @@ void AddTypeCount(TCollocateType& a, const TCollocateType& b) {
 
 }  // namespace
 
-void SortByFrequency(std::vector<TWordCount>& e) {
+void SortByFrequency(std::vector<TWordCount>& e, std::size_t top) {
   // Ties in a stable, locale-free order: the folded words by code unit.  The
   // folded words go to one buffer and the sort moves small records, so
   // comparing two entries touches no strings of the list.
@@ -82,10 +82,14 @@ void SortByFrequency(std::vector<TWordCount>& e) {
     keys[i] = {e[i].freq, folded.data() + used, w.size(), i};
     used += w.size();
   }
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+  const auto before = [](const TKey& a, const TKey& b) {
     if (a.freq != b.freq) return a.freq > b.freq;
     return std::u16string_view(a.key, a.len) < std::u16string_view(b.key, b.len);
-  });
+  };
+  if (top > 0 && top < keys.size())
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
+  else
+    std::sort(keys.begin(), keys.end(), before);
   std::vector<TWordCount> sorted;
   sorted.reserve(e.size());
   for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));

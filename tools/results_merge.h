@@ -15,8 +15,9 @@
 namespace cv::tool {
 
 // Frequency first, then the folded word (or n-gram) by code unit: the
-// order of corvane wordlist and corvane ngrams.
-void SortByFrequency(std::vector<TWordCount>& entries);
+// order of corvane wordlist and corvane ngrams.  With top > 0, only the
+// first `top` entries need be in that order: the rest follow in no set order.
+void SortByFrequency(std::vector<TWordCount>& entries, std::size_t top = 0);
 
 // Adds lists one after another into `into` (which outlives it), keeping the
 // index of into's entries between additions, so that k lists cost the

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/huge_pages.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -82,8 +83,8 @@ class TWordFrequencyCounter {
   void Grow();
   std::size_t Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const;
 
-  std::vector<std::uint64_t> slots_;
-  std::vector<std::uint64_t> arena_;
+  std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> slots_;
+  std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> arena_;
   std::vector<std::uint32_t> records_;  // the record of each entry, by number
   std::vector<char16_t> spellings_;
   std::vector<std::uint64_t> scratch_;  // the folded key being counted, packed

@@ -1,0 +1,36 @@
+#include "platform/huge_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace cv {
+namespace {
+
+// A table that grows from heap blocks into mapped ones and back keeps every
+// value, and a mapped block starts on a huge-page boundary.
+TEST(HugePages, VectorsKeepTheirContentsAcrossBothKindsOfBlock) {
+  std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> v;
+  const std::size_t n = 3 * kHugeBlock / sizeof(std::uint64_t) + 17;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(i * 0x9E3779B97F4A7C15ull);
+  ASSERT_GE(v.capacity() * sizeof(std::uint64_t), kHugeBlock);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kHugeBlock, 0u);
+  for (std::size_t i = 0; i < n; i += 4099) ASSERT_EQ(v[i], i * 0x9E3779B97F4A7C15ull);
+  EXPECT_EQ(v.back(), (n - 1) * 0x9E3779B97F4A7C15ull);
+  v.resize(100);
+  v.shrink_to_fit();
+  EXPECT_EQ(v[99], 99 * 0x9E3779B97F4A7C15ull);
+  v.assign(kHugeBlock / sizeof(std::uint64_t) + 1, 7);  // a fresh mapping reads as what was assigned
+  EXPECT_EQ(v.front(), 7u);
+  EXPECT_EQ(v.back(), 7u);
+}
+
+TEST(HugePages, ImpossibleSizesThrowBadAlloc) {
+  THugePageAllocator<std::uint64_t> a;
+  EXPECT_THROW(a.allocate(static_cast<std::size_t>(-1) / 4), std::bad_alloc);
+  EXPECT_THROW(a.allocate(static_cast<std::size_t>(-1) / 8 - 1), std::bad_alloc);
+}
+
+}  // namespace
+}  // namespace cv
