@@ -133,8 +133,13 @@ void CountTextStats(const Word* map, Integer from, Integer to, Integer count, co
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i + 1));
     const __m128i a_not_space = _mm_cmpeq_epi16(_mm_and_si128(a, space_mask), zero);
     const __m128i b_not_space = _mm_cmpeq_epi16(_mm_and_si128(b, space_mask), zero);
-    const int starts = _mm_movemask_epi8(_mm_andnot_si128(a_not_space, b_not_space));
-    words += __builtin_popcount(static_cast<unsigned>(starts)) / 2;
+    // One bit per map word; counted without a popcount instruction, which
+    // the baseline x86-64 target lacks (the builtin becomes a library call).
+    unsigned starts = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_andnot_si128(a_not_space, b_not_space), _mm_setzero_si128())));
+    starts = starts - ((starts >> 1) & 0x55u);
+    starts = (starts & 0x33u) + ((starts >> 2) & 0x33u);
+    words += static_cast<Integer>((starts + (starts >> 4)) & 0x0Fu);
     i += 8;
   }
 #endif

@@ -22,6 +22,7 @@ std::string FilesText(Integer files) { return std::to_string(files) + (files == 
 
 // Terminal columns of one character as AppendShown writes it.
 std::size_t Columns(UChar32 c) {
+  if (c >= 0x20 && c < 0x7F) return 1;  // printable ASCII, the common case
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return 4;  // shown as \xHH
   const auto type = u_charType(c);
   if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
@@ -30,44 +31,50 @@ std::size_t Columns(UChar32 c) {
   return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
 }
 
-// The characters of s as [start, end) unit ranges with their columns.
-struct TCell {
-  std::size_t at, end, columns;
-};
-std::vector<TCell> Cells(std::u16string_view s) {
-  std::vector<TCell> cells;
-  cells.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t at = i;
-    UChar32 c;
-    U16_NEXT(s.data(), i, s.size(), c);
-    cells.push_back({at, i, Columns(c)});
-  }
-  return cells;
-}
-
 // s in `columns` display columns: cut at its start (keep_end) or its end
-// when wider, padded with spaces before (pad_before) or after when
-// narrower.
+// when wider, padded with spaces before (keep_end) or after when narrower.
+// Whole characters are dropped, each with the marks that sit on it.  Only
+// the characters that can show are looked at, so a long context costs no
+// more than a short one.
 void AppendInColumns(std::string& out, std::u16string_view s, std::size_t columns, bool keep_end) {
-  const std::vector<TCell> cells = Cells(s);
-  std::size_t total = 0;
-  for (const TCell& c : cells) total += c.columns;
-  std::size_t from = 0, to = s.size();
-  if (total > columns) {
-    if (keep_end) {
-      std::size_t k = 0;
-      // Drop whole characters from the start, and the marks that sit on
-      // them, until the rest fits.
-      while (k < cells.size() && (total > columns || cells[k].columns == 0)) total -= cells[k++].columns;
-      from = k < cells.size() ? cells[k].at : s.size();
-    } else {
-      std::size_t k = cells.size();
-      while (k > 0 && total > columns) total -= cells[--k].columns;
-      // A mark belongs to the character before it: keep or drop them together.
-      while (k > 0 && k < cells.size() && cells[k].columns == 0) total -= cells[--k].columns;
-      to = k < cells.size() ? cells[k].at : s.size();
+  std::size_t total = 0, from = 0, to = s.size();
+  if (keep_end) {
+    // Take characters from the end while they fit.  When one does not, the
+    // marks kept in front of the rest lost their character: drop them too.
+    std::size_t i = s.size();
+    while (i > 0) {
+      std::size_t at = i;
+      UChar32 c;
+      U16_PREV(s.data(), 0, at, c);
+      const std::size_t w = Columns(c);
+      if (total + w > columns) {
+        while (i < s.size()) {
+          std::size_t next = i;
+          UChar32 d;
+          U16_NEXT(s.data(), next, s.size(), d);
+          if (Columns(d) != 0) break;
+          i = next;
+        }
+        break;
+      }
+      total += w;
+      i = at;
     }
+    from = i;
+  } else {
+    // Take characters from the start while they fit.  A mark always fits,
+    // so it stays with the character it sits on.
+    std::size_t i = 0;
+    while (i < s.size()) {
+      std::size_t next = i;
+      UChar32 c;
+      U16_NEXT(s.data(), next, s.size(), c);
+      const std::size_t w = Columns(c);
+      if (total + w > columns) break;
+      total += w;
+      i = next;
+    }
+    to = i;
   }
   if (keep_end) out.append(columns - total, ' ');
   AppendShown(out, s.substr(from, to - from));

@@ -178,7 +178,8 @@ TEST_F(CorvaneConcordFormatsTest, ContextInWordsAndWithinSentences) {
 
 // The node and the file name start in the same display column on every
 // line, measured with Python's unicodedata: wide and fullwidth characters
-// take two columns, combining marks none.
+// take two columns, combining marks none.  A context is cut between whole
+// characters.
 TEST_F(CorvaneConcordFormatsTest, TerminalLinesAlignByDisplayWidth) {
   Write("make.py",
         "import sys\n"
@@ -187,7 +188,8 @@ TEST_F(CorvaneConcordFormatsTest, TerminalLinesAlignByDisplayWidth) {
         "  'e\\u0301e\\u0301e\\u0301e\\u0301e\\u0301e\\u0301 zq cafe\\u0301 cafe\\u0301 cafe\\u0301\\n'\n"
         "  '\\uff21\\uff22\\uff23 short zq \\uff21\\uff22\\uff23\\uff24\\uff25\\uff26\\n'\n"
         "  'plain text here zq more plain text\\n'\n"
-        "  '\\ud55c\\uad6d\\uc5b4 zq \\u1112\\u1161\\u11ab\\u1100\\u116e\\u11a8 x\\n')\n");
+        "  '\\ud55c\\uad6d\\uc5b4 zq \\u1112\\u1161\\u11ab\\u1100\\u116e\\u11a8 x\\n'\n"
+        "  'xxab\\u0301cdefghij zq lmnopqrstu\\n')\n");
   ASSERT_EQ(Sh("/usr/bin/python3 " + Quoted(P("make.py")) + " " + Quoted(dir_.string())).status, 0);
   ASSERT_EQ(Run("concord zq w.txt -w 9 --no-colour > out.text", false).status, 0);
   Write("check.py",
@@ -200,10 +202,12 @@ TEST_F(CorvaneConcordFormatsTest, TerminalLinesAlignByDisplayWidth) {
         "        w += 2 if unicodedata.east_asian_width(c) in 'WF' else 1\n"
         "    return w\n"
         "lines = open(sys.argv[1], encoding='utf-8').read().split('\\n')[1:-2]\n"
-        "assert len(lines) == 5, lines\n"
+        "assert len(lines) == 6, lines\n"
         "for l in lines:\n"
         "    assert width(l[:l.index(' zq ')]) == 9, (l, width(l[:l.index(' zq ')]))\n"
-        "    assert width(l[:l.rindex('w.txt')]) == 9 + 4 + 9 + 2, l\n");
+        "    assert width(l[:l.rindex('w.txt')]) == 9 + 4 + 9 + 2, l\n"
+        "# A cut never leaves a mark without the character it sits on.\n"
+        "assert lines[5] == 'cdefghij  zq  lmnopqrs  w.txt', lines[5]\n");
   const TRun r = Sh("/usr/bin/python3 " + Quoted(P("check.py")) + " " + Quoted(P("out.text")) + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.out << Read("out.text");
 }
