@@ -4,7 +4,9 @@
 // and no temporary file left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,61 @@ TEST_F(CorvaneSort, LocaleOrderIgnoresCaseAndWeighsAccentsLater) {
       r1.push_back(right.substr(1, right.find('.') - 1));
     }
     EXPECT_EQ(r1, c.r1) << c.order;
+  }
+}
+
+TEST_F(CorvaneSort, LocaleOrderAgreesWithIcuKeysOnTrickyWords) {
+  // Words whose order GNU sort in en_US.UTF-8 does not share (glibc's
+  // collation is not ICU's, and sort -f folds ASCII only): case beyond ASCII,
+  // letters spelled out, ligatures, compatibility forms, width, kana, digits
+  // of other scripts.  The oracle: collation keys made with ICU for Python
+  // and the word sort's levels on top, sorted by LC_ALL=C sort.
+  static const char* const kTricky[] = {
+      "apple", "Apple", "APPLE", "éclair", "Éclair", "eclair", "ECLAIR", "straße", "STRASSE", "strasse", "Straße",
+      "ß", "ss", "ẞ", "æther", "aether", "Æther", "encyclopædia", "encyclopaedia", "œuvre", "oeuvre", "Œuvre",
+      "þorn", "thorn", "Þorn", "ﬁle", "file", "FILE", "ﬂy", "fly", "ª", "a", "º", "o", "µ", "μ", "Μ", "ı", "i",
+      "I", "İ", "ＡＢ", "AB", "ab", "ａｂ", "ｱ", "ア", "あ", "ぁ", "ァ", "1", "١", "۱", "１", "10", "9", "09",
+      "x1", "x10", "x9", "ωmega", "Ωmega", "über", "Uber", "Über", "naïve", "naive", "NAÏVE", "résumé", "resumé",
+      "café", "Café", "Łódź", "lodz", "ñ", "Ñ", "n", "å", "Å", "aa", "ꜳ", "Ø", "ø", "ǆungla", "džungla", "Ǆ",
+      "ǅ", "ё", "е", "Ё", "ά", "α", "Ά", "ễ", "e", "中文", "한국어", "한", "ℌ", "H", "ℎ", "ﬀ", "ff", "Ⅸ", "ⅸ",
+      "ǈ", "lj", "ŉ", "ĳ", "ij", "Ĳ", "ſ", "s", "ﬆ", "st", "²", "ŀl", "l", "ð", "Ð", "đ", "ŋ", "ə", "Ə", "ʒ"};
+  // Each word once after "x" and once before it, in a fixed shuffled order,
+  // with other tricky words around, three times over.
+  std::string text;
+  std::uint64_t g = 12345;
+  auto next = [&](std::size_t n) {
+    g = g * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::size_t>((g >> 33) % n);
+  };
+  const std::size_t n = std::size(kTricky);
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < n; ++i) {
+      text += std::string(kTricky[next(n)]) + " " + kTricky[next(n)] + " x " + kTricky[i] + ". ";
+      text += std::string(kTricky[i]) + " x " + kTricky[next(n)] + ", " + kTricky[next(n)] + "\n";
+    }
+  Write("t.txt", text);
+  const std::string locale = "LC_ALL=en_US.UTF-8 ";
+  ASSERT_EQ(Sh("cd " + Quoted(dir_.string()) + " && " + locale + Corvane() + " concord x t.txt --format tsv > u.tsv")
+                .status,
+            0);
+  for (const char* keys : {"R1", "L1,R1", "R1,L2,N", "L2,R2,file"}) {
+    const std::string keyed = "/usr/bin/python3 " + Fixture("concord_sort_keys.py") + " " + keys +
+                              " keys --texts 1024 < u.tsv | /usr/bin/python3 " + Fixture("concord_locale_keys.py") +
+                              " " + keys + " keys";
+    const std::string gnu = GnuKeys(keys);  // "... | cut -fK-": the keyed line; once more for the row
+    const std::size_t nkeys = static_cast<std::size_t>(std::count(keys, keys + std::strlen(keys), ',')) + 1;
+    const TRun icu = Sh("cd " + Quoted(dir_.string()) + " && " + keyed + " | LC_ALL=C sort -s -t \"$(printf '\\t')\"" +
+                        gnu + " | cut -f" + std::to_string(nkeys + 1) + "-");
+    ASSERT_EQ(icu.status, 0) << keys;
+    ASSERT_EQ(Lines(icu.out).size(), 6 * n) << keys;
+    // In memory, and spilled to runs of a few hundred hits merged in passes.
+    for (const char* memory : {"", " --sort-memory 64K"}) {
+      const TRun sorted = Sh("cd " + Quoted(dir_.string()) + " && " + Tmp() + locale + Corvane() +
+                             " concord x t.txt --format tsv --sort-order locale --sort " + keys + memory);
+      ASSERT_EQ(sorted.status, 0) << keys << memory;
+      EXPECT_TRUE(Rows(sorted.out) == Lines(icu.out)) << keys << memory;
+      EXPECT_EQ(LeftInTmp(), 0u);
+    }
   }
 }
 
