@@ -22,7 +22,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "controls/graphics_utilities.h"
 #include "files/ini_file_base.h"
 #include "files/peruse_dir.h"
 #include "lists/my_filestream.h"
@@ -636,14 +635,20 @@ void OldRecords() {
 // Icon files as the icon tools write them: the header, the entry table, and
 // the images after it (a 16x16 bitmap and a 32x32 PNG whose table entry
 // leaves the bit count 0).
+struct TIconEntry {
+  std::uint8_t w, h, colours, reserved;
+  std::uint16_t planes, bitcount;
+};
+constexpr std::size_t kIconHeaderSize = 6, kIconDirEntrySize = 16;
+
 void IconDirectories() {
   const char* folder = "controls_seeds/icon_directory";
-  auto icon = [](std::uint16_t type, const std::vector<std::pair<cv::TIconDirEntry, std::string>>& images) {
+  auto icon = [](std::uint16_t type, const std::vector<std::pair<TIconEntry, std::string>>& images) {
     std::string out;
     cv::PutFixed16(out, 0);
     cv::PutFixed16(out, type);
     cv::PutFixed16(out, static_cast<std::uint16_t>(images.size()));
-    std::uint32_t offset = static_cast<std::uint32_t>(cv::kIconHeaderSize + cv::kIconDirEntrySize * images.size());
+    std::uint32_t offset = static_cast<std::uint32_t>(kIconHeaderSize + kIconDirEntrySize * images.size());
     for (const auto& [e, data] : images) {
       cv::PutFixed8(out, e.w);
       cv::PutFixed8(out, e.h);
@@ -667,13 +672,13 @@ void IconDirectories() {
   for (int i = 0; i < 6; ++i) cv::PutFixed32(bmp, 0);
   bmp.append(16 * 4, '\x80');
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0", 29);
-  const cv::TIconDirEntry e16{16, 16, 0, 0, 1, 32, 0, 0};
-  const cv::TIconDirEntry e32{32, 32, 0, 0, 1, 0, 0, 0};
-  const cv::TIconDirEntry e256{0, 0, 0, 0, 1, 32, 0, 0};
+  const TIconEntry e16{16, 16, 0, 0, 1, 32};
+  const TIconEntry e32{32, 32, 0, 0, 1, 0};
+  const TIconEntry e256{0, 0, 0, 0, 1, 32};
   Put(folder, "two_images", icon(1, {{e16, bmp}, {e32, png}}));
   Put(folder, "one_image", icon(1, {{e256, png}}));
   std::string cut = icon(1, {{e16, bmp}, {e32, png}, {e256, png}});
-  cut.resize(cv::kIconHeaderSize + cv::kIconDirEntrySize + 7);  // ends inside the table
+  cut.resize(kIconHeaderSize + kIconDirEntrySize + 7);  // ends inside the table
   Put(folder, "cut_table", cut);
   Put(folder, "cursor", icon(2, {{e16, bmp}}));
 }
