@@ -19,10 +19,13 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 
 # A short run of every libFuzzer harness (the clang fuzz build: a couple of
 # minutes on two cores, then CV_FUZZ_SECONDS, default 5, a harness); a
-# crash or leak fails the script.  CV_TEST_FUZZ=0 leaves it out.
+# crash or leak, or a seed that the writers no longer make, fails the
+# script.  CV_TEST_FUZZ=0 leaves it out.
 if [ "${CV_TEST_FUZZ:-1}" != 0 ]; then
   fuzz_build=${CV_FUZZ_BUILD_DIR:-build/fuzz}
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCV_FUZZ=ON -DCV_TESTS=OFF
   cmake --build "$fuzz_build" -j "$jobs" --target fuzz/all
+  # The committed seeds must be what the project's writers make today.
+  cmake --build "$fuzz_build" -j "$jobs" --target check_fuzz_seeds
   CV_FUZZ_BIN="$fuzz_build/bin" CV_FUZZ_OUT="$fuzz_build/runs" bash scripts/run_fuzzers.sh "${CV_FUZZ_SECONDS:-5}"
 fi
