@@ -58,7 +58,7 @@ for p in zcat /usr/bin/python3 /usr/bin/time sort cut cmp ldd awk paste; do
   command -v "$p" >/dev/null || { echo "missing $p" >&2; exit 1; }
 done
 if [ "$order" = locale ]; then
-  locale -a | grep -qix 'en_US\.utf-\?8' || { echo "no en_US.UTF-8 locale: run scripts/install-deps.sh" >&2; exit 1; }
+  (locale -a || true) | grep -ix 'en_US\.utf-\?8' > /dev/null || { echo "no en_US.UTF-8 locale: run scripts/install-deps.sh" >&2; exit 1; }
   /usr/bin/python3 -c 'import icu' 2>/dev/null || { echo "apt-get install -y python3-icu" >&2; exit 1; }
   [ -d /usr/share/doc/debian-handbook/html ] || { echo "apt-get install -y debian-handbook" >&2; exit 1; }
 fi
@@ -164,13 +164,15 @@ echo "hits: $hits (unsorted run $t_plain s)"
 [ "$hits" -ge 2000000 ] || echo "note: fewer than 2 million hits; give a larger MB or more WORDS"
 
 start=$EPOCHREALTIME
-if ! limited "$limit" /usr/bin/time -f %M -o "$work/peak" "$corvane" concord "$words" . --format tsv --sort "$keys" \
+if ! limited "$limit" /usr/bin/time -f "%M %U %S" -o "$work/peak" "$corvane" concord "$words" . --format tsv --sort "$keys" \
     --sort-order "$order" --sort-memory 64 > "$sorted"; then
   echo "FAIL: the sorted run did not complete under ulimit -v of $limit MB" >&2
   exit 1
 fi
 t_sort=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
-echo "sorted run: completes under ulimit -v of $limit MB ($( [ "$asan" = 1 ] && echo "not applied" || echo "applied")), $t_sort s, peak resident $(( $(tail -1 "$work/peak") / 1024 )) MB"
+echo "sorted run: completes under ulimit -v of $limit MB ($( [ "$asan" = 1 ] && echo "not applied" || echo "applied")), $t_sort s"
+read -r peak_kb user_s sys_s < <(tail -1 "$work/peak")
+echo "sorted run: peak resident $(( peak_kb / 1024 )) MB, CPU $user_s s user + $sys_s s system"
 leftover=$(find "$work/tmp" -mindepth 1 | wc -l)
 [ "$leftover" = 0 ] || { echo "FAIL: $leftover files left in the temporary folder" >&2; exit 1; }
 
