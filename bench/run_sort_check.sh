@@ -31,8 +31,10 @@
 #   - GNU sort in the locale: LC_ALL=en_US.UTF-8 sort -s -f over the key
 #     columns.  glibc's collation is not ICU's, and -f folds ASCII letters
 #     only, so the rows it orders otherwise are counted, not failed: the
-#     script prints how many, a few of them, and the pairs of neighbouring
-#     words that glibc orders otherwise, by class.  Only a pair of plain
+#     script prints how many rows are at other places, the fewest rows whose
+#     moving turns the one order into the other, the first rows that differ,
+#     and the pairs of neighbouring words that glibc orders otherwise, by
+#     class.  Only a pair of plain
 #     ASCII words ordered otherwise fails the check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -236,8 +238,10 @@ differing=$(tail -n +3 "$sorted" | paste -d '\n' - "$work/icu_keyed.tsv" "$work/
 if [ "$differing" = 0 ]; then
   echo "PASS (GNU sort): $hits rows in the order of LC_ALL=en_US.UTF-8 sort -s -f ${kopts[*]}"
 else
-  echo "GNU sort in en_US.UTF-8 (sort -s -f ${kopts[*]}) puts $differing of the $hits rows at other places"
-  echo "(a row placed otherwise moves every row between its two places); the first:"
+  moved=$(/usr/bin/python3 "$fixtures/concord_locale_keys.py" "$keys" moved "$sorted" "$work/gnu_keyed.tsv")
+  echo "GNU sort in en_US.UTF-8 (sort -s -f ${kopts[*]}) puts $differing of the $hits rows at other places;"
+  echo "moving $moved rows elsewhere turns the one order into the other (a row placed otherwise shifts every"
+  echo "row between its two places); the first rows that differ:"
   cat "$work/examples"
   /usr/bin/python3 "$fixtures/concord_locale_keys.py" "$keys" glibc < "$keyed" | tee "$work/classes"
   if grep -q "^ *[0-9]*  ASCII letters" "$work/classes"; then
