@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/coding.h"
 #include "text/studies/ngram_counter.h"
 #include "text/studies/word_frequency.h"
 #include "tools/commands.h"
@@ -112,6 +113,111 @@ TSettingList NgramSettings(const TNgramListData& list) {
   return settings;
 }
 
+// A worker's counts go to the parent as its own counter's ids, which the
+// parent maps to those of its counter, so nothing is spelled out or sorted
+// twice.  Data frames, in this order:
+//   'T' tokens:u64
+//   'S' count:u32 then count × (len:u32 units:u16[len]): the spellings of
+//       the words met, in id order (one frame takes on from the last)
+//   'G' count:u32 then count × (ids:u32[n] freq:u64 texts:u32): the n-grams
+constexpr std::size_t kCountFrame = std::size_t{256} << 10;
+
+// Sends records put by `put` in frames of about kCountFrame bytes.
+class TRecordFrames {
+ public:
+  TRecordFrames(TWorkerChannel& out, char tag) : out_(out), tag_(tag) { Start(); }
+  std::string& frame() { return frame_; }
+  // One record was put.
+  void Put() {
+    ++count_;
+    if (frame_.size() >= kCountFrame) Send();
+  }
+  void Finish() {
+    if (count_ > 0) Send();
+  }
+
+ private:
+  void Start() {
+    frame_.assign(1, tag_);
+    PutFixed32(frame_, 0);
+    count_ = 0;
+  }
+  void Send() {
+    EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame_.data() + 1), count_);
+    out_.Data(frame_);
+    Start();
+  }
+  TWorkerChannel& out_;
+  char tag_;
+  std::string frame_;
+  std::uint32_t count_ = 0;
+};
+
+void SendCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n) {
+  std::string head(1, 'T');
+  PutFixed64(head, static_cast<std::uint64_t>(counter.Tokens()));
+  out.Data(head);
+  TRecordFrames words(out, 'S');
+  for (std::size_t id = 0; id < counter.Spellings(); ++id) {
+    const std::u16string_view w = counter.SpellingUnits(static_cast<std::uint32_t>(id));
+    PutFixed32(words.frame(), static_cast<std::uint32_t>(w.size()));
+    PutUtf16(words.frame(), w);
+    words.Put();
+  }
+  words.Finish();
+  TRecordFrames grams(out, 'G');
+  counter.ForEachCounted([&](const std::uint32_t* ids, Int64 freq, Integer texts) {
+    std::string& f = grams.frame();
+    for (std::size_t j = 0; j < n; ++j) PutFixed32(f, ids[j]);
+    PutFixed64(f, static_cast<std::uint64_t>(freq));
+    PutFixed32(f, static_cast<std::uint32_t>(texts));
+    grams.Put();
+  });
+  grams.Finish();
+}
+
+// Adds a frame of a worker's counts to `counter`; `ids` maps the worker's
+// spelling ids to the counter's (emptied between workers).  False for a
+// damaged frame.
+bool TakeCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  std::uint32_t count = 0;
+  if (!c.GetFixed8(tag)) return false;
+  if (tag == 'T') {
+    std::uint64_t tokens = 0;
+    if (!c.GetFixed64(tokens) || tokens > 0x7FFFFFFFFFFFFFFFull || !c.empty()) return false;
+    counter.AddTokens(static_cast<Int64>(tokens));
+    return true;
+  }
+  if (tag == 'S') {
+    if (!c.GetFixed32(count) || count > c.remaining() / 6) return false;
+    std::u16string word;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t len = 0;
+      if (!c.GetFixed32(len) || len == 0 || !c.GetUtf16(len, word)) return false;
+      ids.push_back(counter.SpellingId(word));
+    }
+    return c.empty();
+  }
+  if (tag != 'G') return false;
+  if (!c.GetFixed32(count) || count > c.remaining() / (4 * n + 12)) return false;
+  std::uint32_t words[TNgramCounter::kMaxSize];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      std::uint32_t id = 0;
+      if (!c.GetFixed32(id) || id >= ids.size()) return false;
+      words[j] = ids[id];
+    }
+    std::uint64_t freq = 0;
+    std::uint32_t texts = 0;
+    if (!c.GetFixed64(freq) || !c.GetFixed32(texts)) return false;
+    if (freq == 0 || freq > 0x7FFFFFFFFFFFFFFFull || texts == 0 || texts > 0x7FFFFFFFu || texts > freq) return false;
+    counter.AddCounted(words, static_cast<Int64>(freq), static_cast<Integer>(texts));
+  }
+  return c.empty();
+}
+
 int Run(const std::string& command, const TArgList& argv, bool clusters) {
   const TArgs args(argv, kOptions);
   if (args.Has("--help")) {
@@ -207,51 +313,28 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
 
   const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
   if (ranges.size() > 1) {
-    // Each worker counts the n-grams of its texts and sends them all,
-    // spelled as first met there; added in text order and sorted, they are
-    // the list of all the texts.
+    // Each worker counts the n-grams of its texts and sends them all, with
+    // the spellings of its words; added in text order they are the counts
+    // of all the texts, each n-gram spelled as first met.
     const Integer skipped_before = source.Skipped();
     TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
       count(r.first, r.end);
-      TWordListData part;
-      part.tokens = counter.Tokens();
-      const std::vector<TNgramRow> all = counter.Sorted(1, 1, 0);
-      part.entries.reserve(all.size());
-      for (const TNgramRow& e : all) {
-        TWordCount c{{}, e.freq, e.texts};
-        counter.Spelling(e, c.word);
-        part.entries.push_back(std::move(c));
-      }
-      SendWordList(out, part);
+      SendCounts(out, counter, s.n);
       return source.Skipped() - skipped_before;
     });
-    TNgramListData list;
-    list.n = static_cast<Integer>(s.n);
-    list.position = static_cast<Integer>(s.position);
-    list.search = s.search;
-    TWordListData part;
-    TWordCountsAdder adder(list.counts);
+    std::vector<std::uint32_t> ids;
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
-      if (!TakeWordList(f, part)) throw TToolError("a worker process sent a damaged n-gram list");
+      if (!TakeCounts(f, counter, s.n, ids)) throw TToolError("a worker process sent a damaged n-gram list");
       return true;
     };
-    relay.done = [&] {
-      adder.Add(std::move(part));
-      part = TWordListData{};
-    };
+    relay.done = [&] { ids.clear(); };
     relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
     workers.Relay(relay);
     source.AddSkipped(workers.Skipped());
-    bar.Finish();
-    list.counts.files.clear();
-    for (const TTextItem& item : source.Items()) list.counts.files.push_back(item.name);
-    SortByFrequency(list.counts.entries);
-    if (save) SaveNgramList(*save, list);
-    PrintNgramList(list, min_freq, static_cast<Integer>(min_range), top, format, header);
-    return source.Skipped() > 0 ? kExitSkipped : kExitOk;
+  } else {
+    count(0, source.Items().size());
   }
-  count(0, source.Items().size());
   bar.Finish();
 
   if (save) {

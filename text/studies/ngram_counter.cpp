@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "platform/huge_pages.h"
 #include "platform/utf.h"
 #include "text/studies/packed_keys.h"
 #include "text/studies/word_frequency.h"
@@ -81,8 +82,13 @@ class TNgramCounter::TTable {
   // same places of `spelling`.
   virtual void Count(const std::uint32_t* folded, const std::uint32_t* spelling, const std::size_t* ends,
                      std::size_t count, std::uint32_t text) = 0;
+  // Adds an n-gram counted elsewhere: freq times in `texts` texts.
+  virtual void Merge(const std::uint32_t* folded, const std::uint32_t* spelling, std::uint64_t freq,
+                     std::uint32_t texts) = 0;
   // Counts what is still buffered.
   virtual void Settle() = 0;
+  virtual void ForEach(const std::function<void(const std::uint32_t* spelling, Int64 freq, Integer texts)>& each)
+      const = 0;
   virtual std::size_t Distinct() const = 0;
   virtual std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
                                         const std::vector<std::uint32_t>& rank) const = 0;
@@ -98,6 +104,8 @@ namespace {
 constexpr std::size_t kPartBits = 6;
 constexpr std::size_t kParts = std::size_t{1} << kPartBits;
 constexpr std::size_t kPending = 256;  // n-grams a buffer holds
+constexpr std::size_t kAhead = 24;     // look-ups a cell is fetched ahead of its own
+constexpr std::uint32_t kNoText = 0xFFFFFFFFu;  // the last text of an n-gram counted elsewhere
 
 template <std::size_t N>
 class TTableOf final : public TNgramCounter::TTable {
@@ -111,6 +119,10 @@ class TTableOf final : public TNgramCounter::TTable {
 
   void Count(const std::uint32_t* folded, const std::uint32_t* spelling, const std::size_t* ends, std::size_t count,
              std::uint32_t text) override {
+    if (merging_) {
+      Settle();
+      merging_ = false;
+    }
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t from = ends[k] + 1 - N;
       const std::uint64_t hash = Hash(folded + from);
@@ -120,12 +132,46 @@ class TTableOf final : public TNgramCounter::TTable {
       std::memcpy(g.spelling, spelling + from, sizeof g.spelling);
       g.text = text;
       g.hash = static_cast<std::uint32_t>(hash);
+      g.freq = 1;
       if (++fill_[part] == kPending) CountPart(part);
+    }
+  }
+
+  void Merge(const std::uint32_t* folded, const std::uint32_t* spelling, std::uint64_t freq,
+             std::uint32_t texts) override {
+    if (!merging_) {
+      Settle();
+      merging_ = true;
+    }
+    const std::uint64_t hash = Hash(folded);
+    const std::size_t part = hash >> (64 - kPartBits);
+    // A buffered n-gram holds 32 bits of its count: a larger one goes in
+    // several, the texts with the first.
+    while (freq > 0) {
+      const std::uint64_t some = std::min<std::uint64_t>(freq, 0xFFFFFFFFu);
+      TPendingGram& g = pending_[part * kPending + fill_[part]];
+      std::memcpy(g.folded, folded, sizeof g.folded);
+      std::memcpy(g.spelling, spelling, sizeof g.spelling);
+      g.text = texts;
+      g.hash = static_cast<std::uint32_t>(hash);
+      g.freq = static_cast<std::uint32_t>(some);
+      if (++fill_[part] == kPending) CountPart(part);
+      freq -= some;
+      texts = 0;
     }
   }
 
   void Settle() override {
     for (std::size_t part = 0; part < kParts; ++part) CountPart(part);
+  }
+
+  void ForEach(const std::function<void(const std::uint32_t* spelling, Int64 freq, Integer texts)>& each)
+      const override {
+    for (const TPart& p : parts_)
+      for (const TCell& c : p.cells)
+        if (c.freq != 0)
+          each(spellings_.data() + std::size_t{c.spelling} * N, static_cast<Int64>(c.freq),
+               static_cast<Integer>(c.texts));
   }
 
   std::size_t Distinct() const override { return used_; }
@@ -189,16 +235,19 @@ class TTableOf final : public TNgramCounter::TTable {
     std::uint32_t spelling;  // its first spelling's ids are spellings_[spelling * N ..]
     std::uint64_t freq;      // 0: an empty cell
   };
+  // Cells are probed at random: huge pages spare most of the TLB misses.
+  using TCells = std::vector<TCell, THugePageAllocator<TCell>>;
   struct TPart {
-    std::vector<TCell> cells;
+    TCells cells;
     std::size_t mask = 0;
     std::size_t used = 0;
   };
   struct TPendingGram {
     std::uint32_t folded[N];
     std::uint32_t spelling[N];
-    std::uint32_t text;
+    std::uint32_t text;  // merging: the number of texts it was met in
     std::uint32_t hash;  // the low half of Hash(folded)
+    std::uint32_t freq;
   };
 
   static std::uint64_t Hash(const std::uint32_t* ids) {
@@ -220,51 +269,70 @@ class TTableOf final : public TNgramCounter::TTable {
 
   // Counts the buffered n-grams of one table, in the order they were met.
   void CountPart(std::size_t part) {
+    if (merging_)
+      CountPartAs<true>(part);
+    else
+      CountPartAs<false>(part);
+  }
+
+  template <bool kMerging>
+  void CountPartAs(std::size_t part) {
     TPart& p = parts_[part];
     const TPendingGram* grams = pending_.data() + part * kPending;
     const std::size_t count = fill_[part];
     fill_[part] = 0;
     // The cells are fetched a few n-grams ahead of their look-up.
-    constexpr std::size_t kAhead = 24;
     for (std::size_t k = 0; k < count && k < kAhead; ++k) __builtin_prefetch(p.cells.data() + (grams[k].hash & p.mask));
     for (std::size_t k = 0; k < count; ++k) {
       if (k + kAhead < count) __builtin_prefetch(p.cells.data() + (grams[k + kAhead].hash & p.mask));
       const TPendingGram& g = grams[k];
-      std::size_t i = g.hash & p.mask;
-      for (;;) {
-        TCell& c = p.cells[i];
-        if (c.freq == 0) {
-          Insert(p, c, g);
-          break;
-        }
-        if (Same(c.ids, g.folded)) {
-          ++c.freq;
-          if (c.last != g.text) {
-            c.last = g.text;
-            ++c.texts;
-          }
-          break;
-        }
-        i = (i + 1) & p.mask;
-      }
+      Probe<kMerging>(p, g.folded, g.spelling, g.hash, g.freq, g.text);
     }
   }
 
-  void Insert(TPart& p, TCell& c, const TPendingGram& g) {
+  // Adds freq to the n-gram `folded` (whose hash's low half is `hash`) in
+  // text `text`, or, merging, in `text` more texts.
+  template <bool kMerging>
+  void Probe(TPart& p, const std::uint32_t* folded, const std::uint32_t* spelling, std::uint32_t hash,
+             std::uint32_t freq, std::uint32_t text) {
+    std::size_t i = hash & p.mask;
+    for (;;) {
+      TCell& c = p.cells[i];
+      if (c.freq == 0) {
+        Insert<kMerging>(p, c, folded, spelling, freq, text);
+        return;
+      }
+      if (Same(c.ids, folded)) {
+        c.freq += freq;
+        if constexpr (kMerging) {
+          c.texts += text;
+        } else if (c.last != text) {
+          c.last = text;
+          ++c.texts;
+        }
+        return;
+      }
+      i = (i + 1) & p.mask;
+    }
+  }
+
+  template <bool kMerging>
+  void Insert(TPart& p, TCell& c, const std::uint32_t* folded, const std::uint32_t* spelling, std::uint32_t freq,
+              std::uint32_t text) {
     if (used_ >= 0xFFFFFFFFull / N) throw std::length_error("n-gram list too large");
-    std::memcpy(c.ids, g.folded, sizeof c.ids);
-    c.freq = 1;
-    c.texts = 1;
-    c.last = g.text;
+    std::memcpy(c.ids, folded, sizeof c.ids);
+    c.freq = freq;
+    c.texts = kMerging ? text : 1;
+    c.last = kMerging ? kNoText : text;
     c.spelling = static_cast<std::uint32_t>(used_);
-    spellings_.insert(spellings_.end(), g.spelling, g.spelling + N);
+    spellings_.insert(spellings_.end(), spelling, spelling + N);
     ++used_;
     // At most half the cells are in use, so probes stay short.
     if (++p.used * 2 > p.cells.size()) Grow(p);
   }
 
   static void Grow(TPart& p) {
-    std::vector<TCell> old(p.cells.size() * 2);
+    TCells old(p.cells.size() * 2);
     old.swap(p.cells);
     p.mask = p.cells.size() - 1;
     for (const TCell& c : old) {
@@ -279,6 +347,7 @@ class TTableOf final : public TNgramCounter::TTable {
   std::vector<TPendingGram> pending_;
   std::vector<std::size_t> fill_;
   std::size_t used_ = 0;
+  bool merging_ = false;  // the buffers hold counts made elsewhere
   std::vector<std::uint32_t> spellings_;  // N spelling ids per n-gram, in the order first met
 };
 
@@ -361,6 +430,7 @@ std::size_t TNgramCounter::NewSpelling(std::size_t i, const char16_t* word, std:
   const std::size_t at = spelling_records_.size();
   spelling_records_.push_back(len | (static_cast<std::uint64_t>(id) << 32));
   spelling_records_.push_back(folded);
+  spelling_folded_.push_back(folded);
   spelling_records_.insert(spelling_records_.end(), packed, packed + Words(len));
   spelling_units_.insert(spelling_units_.end(), word, word + len);
   spelling_at_.push_back(static_cast<std::uint32_t>(spelling_units_.size()));
@@ -484,6 +554,28 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
     if (count) CountBatch(pending, count);
   }
   return taken;
+}
+
+void TNgramCounter::ForEachCounted(const std::function<void(const std::uint32_t*, Int64, Integer)>& each) {
+  table_->Settle();
+  table_->ForEach(each);
+}
+
+std::uint32_t TNgramCounter::SpellingId(std::u16string_view word) {
+  const std::size_t len = word.size();
+  if (scratch_.size() < Words(len)) scratch_.resize(Words(len));
+  Pack(word.data(), len, scratch_.data());
+  const std::uint64_t hash = PackedHash(scratch_.data(), len);
+  const std::size_t i = FindKey(spelling_slots_, spelling_mask_, spelling_records_, 2, scratch_.data(), len, hash);
+  const std::size_t at = spelling_slots_[i] != 0 ? (spelling_slots_[i] & 0xFFFFFFFFu)
+                                                 : NewSpelling(i, word.data(), len, scratch_.data(), hash);
+  return static_cast<std::uint32_t>(spelling_records_[at - 1] >> 32);
+}
+
+void TNgramCounter::AddCounted(const std::uint32_t* words, Int64 freq, Integer texts) {
+  std::uint32_t folded[kMaxSize];
+  for (std::size_t j = 0; j < n_; ++j) folded[j] = spelling_folded_[words[j]];
+  table_->Merge(folded, words, static_cast<std::uint64_t>(freq), static_cast<std::uint32_t>(texts));
 }
 
 std::vector<TNgramRow> TNgramCounter::Sorted(Int64 min_freq, Integer min_texts, std::size_t top) {

@@ -69,6 +69,25 @@ class TNgramCounter {
   // The same in UTF-8 (each spelling of a word is converted once).
   void SpellingUtf8(const TNgramRow& row, std::string& out);
 
+  // Counts made elsewhere (by another counter of the same n, over other
+  // texts) added to these; added in text order, an n-gram met before keeps
+  // the spelling it has.
+  //
+  // The spellings of words met, by id: 0 .. Spellings() - 1.
+  std::size_t Spellings() const { return spelling_at_.size() - 1; }
+  std::u16string_view SpellingUnits(std::uint32_t id) const {
+    return {spelling_units_.data() + spelling_at_[id], spelling_at_[id + 1] - spelling_at_[id]};
+  }
+  // Calls each(spelling ids of its words, freq, texts) for every n-gram
+  // counted, in no set order.
+  void ForEachCounted(const std::function<void(const std::uint32_t* words, Int64 freq, Integer texts)>& each);
+  // The id of a spelling (a word: not empty, word units only), added when new.
+  std::uint32_t SpellingId(std::u16string_view word);
+  // Adds an n-gram of the spellings words[0 .. n) (ids of this counter) met
+  // freq times in `texts` texts (both at least 1).
+  void AddCounted(const std::uint32_t* words, Int64 freq, Integer texts);
+  void AddTokens(Int64 tokens) { tokens_ += tokens; }
+
   class TTable;
 
  private:
@@ -92,6 +111,7 @@ class TNgramCounter {
   std::size_t spelling_mask_ = 0;
   std::vector<char16_t> spelling_units_;     // each spelling's units, in id order
   std::vector<std::uint32_t> spelling_at_;   // where each starts, and the end
+  std::vector<std::uint32_t> spelling_folded_;  // each spelling's folded id
   std::string utf8_units_;                   // the spellings in UTF-8, once asked for
   std::vector<std::size_t> utf8_at_;
   // Folded words, alike: records of [len | folded id << 32][packed units].

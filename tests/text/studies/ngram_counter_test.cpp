@@ -86,11 +86,7 @@ std::vector<TRow> Oracle(const std::vector<string>& texts, std::size_t n, Int64 
 
 // Feeds each text in pieces of at most `piece` units (0: whole), handing
 // back what a piece did not take, as a reader of pieces does.
-std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::size_t piece, Int64 min_freq,
-                        Integer min_texts, std::size_t top, std::function<bool(std::u16string_view)> wanted = nullptr,
-                        std::size_t position = 0) {
-  TNgramCounter c(n);
-  if (wanted) c.Keep(wanted, position);
+void Feed(TNgramCounter& c, const std::vector<string>& texts, std::size_t piece) {
   for (const string& t : texts) {
     std::size_t at = 0, len = piece;
     for (;;) {
@@ -111,6 +107,9 @@ std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::si
     }
     c.NextText();
   }
+}
+
+std::vector<TRow> Rows(TNgramCounter& c, Int64 min_freq, Integer min_texts, std::size_t top) {
   std::vector<TRow> out;
   string spelled;
   std::string utf8;
@@ -121,6 +120,29 @@ std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::si
     out.push_back({spelled, r.freq, r.texts});
   }
   return out;
+}
+
+std::vector<TRow> Count(const std::vector<string>& texts, std::size_t n, std::size_t piece, Int64 min_freq,
+                        Integer min_texts, std::size_t top, std::function<bool(std::u16string_view)> wanted = nullptr,
+                        std::size_t position = 0) {
+  TNgramCounter c(n);
+  if (wanted) c.Keep(wanted, position);
+  Feed(c, texts, piece);
+  return Rows(c, min_freq, min_texts, top);
+}
+
+// Adds what `from` counted to `into`, as a parallel run hands a worker's
+// counts to the parent: through the spellings' texts and `into`'s ids.
+void AddCounts(TNgramCounter& from, TNgramCounter& into, std::size_t n) {
+  std::vector<std::uint32_t> ids;
+  for (std::size_t id = 0; id < from.Spellings(); ++id)
+    ids.push_back(into.SpellingId(from.SpellingUnits(static_cast<std::uint32_t>(id))));
+  from.ForEachCounted([&](const std::uint32_t* words, Int64 freq, Integer texts) {
+    std::uint32_t mapped[TNgramCounter::kMaxSize];
+    for (std::size_t j = 0; j < n; ++j) mapped[j] = ids.at(words[j]);
+    into.AddCounted(mapped, freq, texts);
+  });
+  into.AddTokens(from.Tokens());
 }
 
 // Texts with mixed case, letters outside ASCII (folding included), digits,
@@ -167,6 +189,54 @@ TEST(NgramCounter, KeepsOnlyNgramsWithAWantedWord) {
               Oracle(kTexts, 3, 1, 1, 0, [&](const string& w) { return wanted(w); }, position))
         << position;
   }
+}
+
+// The texts cut into `parts` runs, each counted by a counter of its own and
+// added in order to one counter, which then counts the texts of the last run
+// itself: the list of one count over all, first spellings included.
+TEST(NgramCounter, CountsAddedFromOtherCountersInTextOrder) {
+  std::vector<string> texts = kTexts;
+  texts.insert(texts.end(), kTexts.rbegin(), kTexts.rend());
+  for (std::size_t n = 1; n <= TNgramCounter::kMaxSize; ++n) {
+    const std::vector<TRow> expected = Oracle(texts, n, 1, 1, 0);
+    Int64 tokens = 0;
+    {
+      TNgramCounter one(n);
+      Feed(one, texts, 0);
+      tokens = one.Tokens();
+    }
+    for (std::size_t parts : {1, 2, 3, 5, 16}) {
+      TNgramCounter all(n);
+      const auto run = [&](std::size_t p) {
+        return std::vector<string>(texts.begin() + static_cast<std::ptrdiff_t>(p * texts.size() / parts),
+                                   texts.begin() + static_cast<std::ptrdiff_t>((p + 1) * texts.size() / parts));
+      };
+      for (std::size_t p = 0; p + 1 < parts; ++p) {
+        TNgramCounter part(n);
+        Feed(part, run(p), 5);
+        AddCounts(part, all, n);
+      }
+      Feed(all, run(parts - 1), 0);
+      EXPECT_EQ(all.Tokens(), tokens) << n << " " << parts;
+      EXPECT_EQ(Rows(all, 1, 1, 0), expected) << "n " << n << " parts " << parts;
+      EXPECT_EQ(all.Distinct(), expected.size());
+    }
+  }
+}
+
+// Counts beyond 32 bits add up whole; the texts with them.
+TEST(NgramCounter, AddsLargeCounts) {
+  TNgramCounter all(2);
+  const std::uint32_t a = all.SpellingId(u"Big"), b = all.SpellingId(u"count"), big = all.SpellingId(u"BIG");
+  EXPECT_EQ(all.SpellingId(u"Big"), a);
+  EXPECT_NE(a, big);
+  const std::uint32_t first[] = {a, b}, second[] = {big, b};
+  all.AddCounted(first, 5'000'000'000LL, 3);
+  all.AddCounted(second, 0x1FFFFFFFFLL, 4);
+  all.AddCounted(first, 2, 1);
+  const std::vector<TRow> rows = Rows(all, 1, 1, 0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (TRow{u"Big count", 5'000'000'002LL + 0x1FFFFFFFFLL, 8}));
 }
 
 // Many distinct n-grams over many texts: the tables grow while counting,
