@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # corvane concord --sort on a real corpus: by default whole copies of
-# dict-gcide (as run_tool_bench.sh builds it) to at least 120 MB, which is 4
-# copies, 160 MB, and some 2.6 million hits of "the/of/a", sorted by three keys with 64 MB of sort memory while the whole process
-# runs under ulimit -v; the order checked against GNU sort.
+# dict-gcide (as bench/gcide_corpus.sh makes them, 40 MB each) to some
+# 120 MB, and two to three million hits of "the/of/a", sorted by three keys
+# with 64 MB of sort memory while the whole process runs under ulimit -v; the
+# order checked against GNU sort.
 #
 #   bash bench/run_sort_check.sh [--order units|locale] [BUILD_DIR] [MB] [WORDS] [KEYS]
 #   bash bench/run_sort_check_locale.sh [BUILD_DIR] [MB] [WORDS] [KEYS]   (--order locale)
@@ -163,7 +164,7 @@ start=$EPOCHREALTIME
 t_plain=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 hits=$(( $(wc -l < "$unsorted") - 2 ))
 echo "hits: $hits (unsorted run $t_plain s)"
-[ "$hits" -ge 2000000 ] || echo "note: fewer than 2 million hits; give a larger MB or more WORDS"
+[ "$hits" -gt 1000000 ] || echo "note: not over a million hits; give a larger MB or more WORDS"
 
 start=$EPOCHREALTIME
 if ! limited "$limit" /usr/bin/time -f "%M %U %S" -o "$work/peak" "$corvane" concord "$words" . --format tsv --sort "$keys" \
