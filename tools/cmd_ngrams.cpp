@@ -1,4 +1,5 @@
 // corvane ngrams and corvane clusters: word n-grams of the texts.
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <cstdio>
@@ -116,7 +117,7 @@ TSettingList NgramSettings(const TNgramListData& list) {
 // A worker's counts go to the parent as its own counter's ids, which the
 // parent maps to those of its counter, so nothing is spelled out or sorted
 // twice.  Data frames, in this order:
-//   'T' tokens:u64
+//   'T' tokens:u64 ngrams:u64 (the number of 'G' records to come)
 //   'S' count:u32 then count × (len:u32 units:u16[len]): the spellings of
 //       the words met, in id order (one frame takes on from the last)
 //   'G' count:u32 then count × (ids:u32[n] freq:u64 texts:u32): the n-grams
@@ -156,6 +157,7 @@ class TRecordFrames {
 void SendCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n) {
   std::string head(1, 'T');
   PutFixed64(head, static_cast<std::uint64_t>(counter.Tokens()));
+  PutFixed64(head, counter.Distinct());
   out.Data(head);
   TRecordFrames words(out, 'S');
   for (std::size_t id = 0; id < counter.Spellings(); ++id) {
@@ -177,17 +179,23 @@ void SendCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n) {
 }
 
 // Adds a frame of a worker's counts to `counter`; `ids` maps the worker's
-// spelling ids to the counter's (emptied between workers).  False for a
-// damaged frame.
-bool TakeCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids) {
+// spelling ids to the counter's (emptied between workers); input_bytes: the
+// size of the texts.  False for a damaged frame.
+bool TakeCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids,
+                std::uint64_t input_bytes) {
   Cursor c(frame);
   std::uint8_t tag = 0;
   std::uint32_t count = 0;
   if (!c.GetFixed8(tag)) return false;
   if (tag == 'T') {
-    std::uint64_t tokens = 0;
-    if (!c.GetFixed64(tokens) || tokens > 0x7FFFFFFFFFFFFFFFull || !c.empty()) return false;
+    std::uint64_t tokens = 0, ngrams = 0;
+    if (!c.GetFixed64(tokens) || tokens > 0x7FFFFFFFFFFFFFFFull || !c.GetFixed64(ngrams) || !c.empty()) return false;
     counter.AddTokens(static_cast<Int64>(tokens));
+    // The list holds at least as many n-grams as the worker's: room for them
+    // at once (no more, as most may be there already).  Only a hint: a
+    // number beyond the words and the bytes of the texts is passed over.
+    if (ngrams <= static_cast<std::uint64_t>(counter.Tokens()) && ngrams <= input_bytes)
+      counter.Reserve(static_cast<std::size_t>(ngrams));
     return true;
   }
   if (tag == 'S') {
@@ -325,7 +333,7 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
     std::vector<std::uint32_t> ids;
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
-      if (!TakeCounts(f, counter, s.n, ids)) throw TToolError("a worker process sent a damaged n-gram list");
+      if (!TakeCounts(f, counter, s.n, ids, static_cast<std::uint64_t>(std::max<Int64>(total, 0)))) throw TToolError("a worker process sent a damaged n-gram list");
       return true;
     };
     relay.done = [&] { ids.clear(); };

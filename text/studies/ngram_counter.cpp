@@ -39,15 +39,15 @@ using packed_keys::Words;
 // Finds a packed key in a table of (hash high | 1 + record offset) cells whose
 // records start with [len | id << 32] and hold the key `skip` words later.
 // Answers the cell: the key's, or the empty one where it would go.
-inline std::size_t FindKey(const std::vector<std::uint64_t>& slots, std::size_t mask,
-                           const std::vector<std::uint64_t>& records, std::size_t skip, const std::uint64_t* packed,
+template <class Table>
+inline std::size_t FindKey(const Table& slots, std::size_t mask, const Table& records, std::size_t skip, const std::uint64_t* packed,
                            std::size_t len, std::uint64_t hash) {
   return packed_keys::FindPacked(slots.data(), mask, records.data(), 0, skip, packed, len, hash);
 }
 
 // Doubles a table once it is half full, so probes stay short.
-void GrowIfFull(std::vector<std::uint64_t>& slots, std::size_t& mask, const std::vector<std::uint64_t>& records,
-                std::size_t skip, std::size_t used) {
+template <class Table>
+void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size_t skip, std::size_t used) {
   if (used * 2 <= slots.size()) return;
   slots.assign(slots.size() * 2, 0);
   mask = slots.size() - 1;
@@ -90,6 +90,9 @@ class TNgramCounter::TTable {
   virtual void ForEach(const std::function<void(const std::uint32_t* spelling, Int64 freq, Integer texts)>& each)
       const = 0;
   virtual std::size_t Distinct() const = 0;
+  // Makes room for `ngrams` n-grams in all, so that they go in without the
+  // table growing step by step.
+  virtual void Reserve(std::size_t ngrams) = 0;
   virtual std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
                                         const std::vector<std::uint32_t>& rank) const = 0;
 };
@@ -182,32 +185,50 @@ class TTableOf final : public TNgramCounter::TTable {
     // highest, when they fit; else compared one by one.
     unsigned bits = 1;
     while (bits < 32 && (std::size_t{1} << bits) < rank.size()) ++bits;
-    const bool packed = bits * N <= 64;
+    if (bits * N <= 64) return SortedBy<true>(min_freq, min_texts, top, rank, bits);
+    return SortedBy<false>(min_freq, min_texts, top, rank, bits);
+  }
+
+ private:
+  template <bool kPacked>
+  std::vector<TNgramRow> SortedBy(Int64 min_freq, Integer min_texts, std::size_t top,
+                                  const std::vector<std::uint32_t>& rank, unsigned bits) const {
     struct TKey {
-      std::uint64_t freq;
-      std::uint64_t words;  // the packed ranks, or 0
-      const TCell* cell;
+      std::uint64_t order;  // ~freq: the most frequent first
+      std::uint64_t words;  // the packed ranks, or the n-gram's folded ids in `cells`
+      std::uint32_t at;     // the n-gram's number (its place in spellings_ / N)
+      std::uint32_t texts;
     };
     std::vector<TKey> keys;
     keys.reserve(used_);
+    std::vector<const std::uint32_t*> ids;  // unpacked: the keys' folded ids, by number
+    if (!kPacked) ids.resize(used_);
     for (const TPart& p : parts_) {
       for (const TCell& c : p.cells) {
         if (c.freq == 0 || static_cast<Int64>(c.freq) < min_freq || static_cast<Integer>(c.texts) < min_texts)
           continue;
         std::uint64_t words = 0;
-        if (packed)
+        if constexpr (kPacked) {
           for (std::size_t j = 0; j < N; ++j) words = words << bits | rank[c.ids[j]];
-        keys.push_back({c.freq, words, &c});
+        } else {
+          ids[c.spelling] = c.ids;
+        }
+        keys.push_back({~c.freq, words, c.spelling, c.texts});
       }
     }
     const auto before = [&](const TKey& a, const TKey& b) {
-      if (a.freq != b.freq) return a.freq > b.freq;
-      if (packed) return a.words < b.words;
-      for (std::size_t j = 0; j < N; ++j) {
-        const std::uint32_t ra = rank[a.cell->ids[j]], rb = rank[b.cell->ids[j]];
-        if (ra != rb) return ra < rb;
+      if (a.order != b.order) return a.order < b.order;
+      if constexpr (kPacked) {
+        return a.words < b.words;
+      } else {
+        const std::uint32_t* x = ids[a.at];
+        const std::uint32_t* y = ids[b.at];
+        for (std::size_t j = 0; j < N; ++j) {
+          const std::uint32_t ra = rank[x[j]], rb = rank[y[j]];
+          if (ra != rb) return ra < rb;
+        }
+        return false;
       }
-      return false;
     };
     if (top > 0 && top < keys.size()) {
       std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
@@ -217,14 +238,15 @@ class TTableOf final : public TNgramCounter::TTable {
     }
     std::vector<TNgramRow> rows(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      const TCell& c = *keys[i].cell;
       TNgramRow& row = rows[i];
-      row.freq = static_cast<Int64>(c.freq);
-      row.texts = static_cast<Integer>(c.texts);
-      std::memcpy(row.words, spellings_.data() + std::size_t{c.spelling} * N, sizeof(std::uint32_t) * N);
+      row.freq = static_cast<Int64>(~keys[i].order);
+      row.texts = static_cast<Integer>(keys[i].texts);
+      std::memcpy(row.words, spellings_.data() + std::size_t{keys[i].at} * N, sizeof(std::uint32_t) * N);
     }
     return rows;
   }
+
+ public:
 
  private:
   // Cells of 32 bytes sit two to a cache line.
@@ -331,8 +353,21 @@ class TTableOf final : public TNgramCounter::TTable {
     if (++p.used * 2 > p.cells.size()) Grow(p);
   }
 
-  static void Grow(TPart& p) {
-    TCells old(p.cells.size() * 2);
+  void Reserve(std::size_t ngrams) override {
+    if (ngrams <= used_) return;
+    Settle();
+    const std::size_t each = (ngrams + kParts - 1) / kParts;
+    for (TPart& p : parts_) {
+      std::size_t size = p.cells.size();
+      while (size < 2 * each) size *= 2;
+      if (size > p.cells.size()) Grow(p, size);
+    }
+    spellings_.reserve(ngrams * N);
+  }
+
+  static void Grow(TPart& p) { Grow(p, p.cells.size() * 2); }
+  static void Grow(TPart& p, std::size_t size) {
+    TCells old(size);
     old.swap(p.cells);
     p.mask = p.cells.size() - 1;
     for (const TCell& c : old) {
@@ -571,6 +606,8 @@ std::uint32_t TNgramCounter::SpellingId(std::u16string_view word) {
                                                  : NewSpelling(i, word.data(), len, scratch_.data(), hash);
   return static_cast<std::uint32_t>(spelling_records_[at - 1] >> 32);
 }
+
+void TNgramCounter::Reserve(std::size_t ngrams) { table_->Reserve(ngrams); }
 
 void TNgramCounter::AddCounted(const std::uint32_t* words, Int64 freq, Integer texts) {
   std::uint32_t folded[kMaxSize];

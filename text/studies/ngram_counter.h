@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/huge_pages.h"
 #include "platform/types.h"
 
 namespace cv {
@@ -87,6 +88,9 @@ class TNgramCounter {
   // freq times in `texts` texts (both at least 1).
   void AddCounted(const std::uint32_t* words, Int64 freq, Integer texts);
   void AddTokens(Int64 tokens) { tokens_ += tokens; }
+  // Makes room for at least `ngrams` distinct n-grams (a hint: the count is
+  // the same without it).
+  void Reserve(std::size_t ngrams);
 
   class TTable;
 
@@ -100,14 +104,17 @@ class TNgramCounter {
   std::uint32_t FoldedId(const char16_t* word, std::size_t len);
   void CountBatch(const TLookup* words, std::size_t count);
 
+  // Tables probed at random live in huge-page blocks (fewer TLB misses).
+  using TWords = std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>>;
+
   std::size_t n_;
   std::unique_ptr<TTable> table_;
 
   // Spellings: cells of (hash's high 32 bits | 1 + record offset); records
   // in `spelling_records_` of [len | spelling id << 32][folded id][units
   // packed four to a word, zero-padded].
-  std::vector<std::uint64_t> spelling_slots_;
-  std::vector<std::uint64_t> spelling_records_;
+  TWords spelling_slots_;
+  TWords spelling_records_;
   std::size_t spelling_mask_ = 0;
   std::vector<char16_t> spelling_units_;     // each spelling's units, in id order
   std::vector<std::uint32_t> spelling_at_;   // where each starts, and the end
@@ -115,8 +122,8 @@ class TNgramCounter {
   std::string utf8_units_;                   // the spellings in UTF-8, once asked for
   std::vector<std::size_t> utf8_at_;
   // Folded words, alike: records of [len | folded id << 32][packed units].
-  std::vector<std::uint64_t> folded_slots_;
-  std::vector<std::uint64_t> folded_records_;
+  TWords folded_slots_;
+  TWords folded_records_;
   std::size_t folded_mask_ = 0;
   std::vector<char16_t> folded_units_;
   std::vector<std::uint32_t> folded_at_;
