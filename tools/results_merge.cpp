@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "tools/tool_support.h"
@@ -10,12 +9,6 @@
 namespace cv::tool {
 
 namespace {
-
-string Folded(std::u16string_view s) {
-  string k(s);
-  for (char16_t& c : k) c = FoldedUnit(c);
-  return k;
-}
 
 Int64 Sum(Int64 a, Int64 b) {
   Int64 s = 0;
@@ -29,21 +22,39 @@ Integer Sum32(Integer a, Integer b) {
   return s;
 }
 
-// Adds the entries of `more` to `into` by folded key, `at` holding the
-// places of into's entries; `add` adds one entry to another.
+// Adds the entries of `more` to `into` by folded key, `at` numbering into's
+// entries by their folded keys in the order of into (a word counter, whose
+// entry numbers are exactly that); `add` adds one entry to another.
 template <typename T, typename Key, typename Add>
-void AddEntries(std::vector<T>& into, std::unordered_map<string, std::size_t>& at, std::vector<T>&& more, Key key,
-                Add add) {
-  for (std::size_t i = at.size(); i < into.size(); ++i) at.emplace(Folded(key(into[i])), i);
-  at.reserve(into.size() + more.size());
-  for (T& e : more) {
-    const auto [it, fresh] = at.emplace(Folded(key(e)), into.size());
-    if (fresh)
-      into.push_back(std::move(e));
-    else
-      add(into[it->second], e);
+void AddEntries(std::vector<T>& into, TWordFrequencyCounter& at, std::vector<T>&& more, Key key, Add add) {
+  auto take = [&](std::vector<T>& from) {
+    for (T& e : from) {
+      const std::size_t fresh = at.Distinct();
+      const std::uint32_t k = at.AddWordEntry(key(e));
+      if (k == fresh)
+        into.push_back(std::move(e));
+      else if (k < into.size())
+        add(into[k], e);
+      // else an empty word, which is no entry of a list
+    }
+    from.clear();
+  };
+  if (into.empty()) {
+    // The first list is taken as it is; it is indexed when a second comes.
+    into.swap(more);
+    more.clear();
+    at.Clear();
+    return;
   }
-  more.clear();
+  if (at.Distinct() != into.size()) {
+    // The entries `into` held before the first addition go through the
+    // index like the others, so two of them with one folded key become one.
+    std::vector<T> held;
+    held.swap(into);
+    at.Clear();
+    take(held);
+  }
+  take(more);
 }
 
 const string& WordOf(const TWordCount& e) { return e.word; }

@@ -6,7 +6,6 @@
 // spelling first met in the whole.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "text/studies/word_frequency.h"
@@ -30,7 +29,7 @@ class TWordCountsAdder {
 
  private:
   TWordListData& into_;
-  std::unordered_map<string, std::size_t> at_;  // folded entry -> its place in into_
+  TWordFrequencyCounter at_;  // numbers into_'s entries by their folded words
 };
 
 class TCollocateCountsAdder {
@@ -41,7 +40,7 @@ class TCollocateCountsAdder {
 
  private:
   TCollocateData& into_;
-  std::unordered_map<string, std::size_t> at_;
+  TWordFrequencyCounter at_;
 };
 
 // Appends more's texts and adds its running words and the frequencies and

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace cv::packed_keys {
 
@@ -20,16 +21,39 @@ inline std::uint64_t Mix(std::uint64_t h) {
   return h;
 }
 
-// Hash of a key of len units packed into Words(len) words.
-inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
+// Hash of a key of len units whose i-th packed word is word(i).
+template <class WordOf>
+inline std::uint64_t HashOfWords(std::size_t len, WordOf word) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
   const std::size_t n = Words(len);
   for (std::size_t i = 0; i < n; ++i) {
-    h ^= w[i];
+    h ^= word(i);
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
   }
   return Mix(h);
+}
+
+// Hash of a key of len units packed into Words(len) words.
+inline std::uint64_t PackedHash(const std::uint64_t* w, std::size_t len) {
+  return HashOfWords(len, [w](std::size_t i) { return w[i]; });
+}
+
+// Packed word i of a key read in place from its units: on a little-endian
+// machine four units in a row are their packed word, once the units past
+// len are masked off.  The caller lets the units up to the next multiple of
+// four be read.
+inline std::uint64_t KeyWord(const char16_t* key, std::size_t i, std::size_t len) {
+  std::uint64_t v;
+  std::memcpy(&v, key + 4 * i, sizeof v);
+  const std::size_t rest = len - 4 * i;
+  if (rest < 4) v &= (std::uint64_t{1} << (16 * rest)) - 1;
+  return v;
+}
+
+// PackedHash of the packed form of key[0 .. len), read in place (KeyWord).
+inline std::uint64_t UnitsHash(const char16_t* key, std::size_t len) {
+  return HashOfWords(len, [key, len](std::size_t i) { return KeyWord(key, i, len); });
 }
 
 inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
@@ -59,6 +83,28 @@ inline std::size_t FindPacked(const std::uint64_t* slots, std::size_t mask, cons
     if ((c & kHigh) == high) {
       const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
       if ((r[len_at] & 0xFFFFFFFFu) == len && SameWords(r + key_at, packed, n)) return i;
+    }
+    i = (i + 1) & mask;
+  }
+}
+
+// FindPacked for a key read in place from its units (KeyWord).
+inline std::size_t FindUnits(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
+                             std::size_t len_at, std::size_t key_at, const char16_t* key, std::size_t len,
+                             std::uint64_t hash) {
+  const std::uint64_t high = hash & kHigh;
+  const std::size_t n = Words(len);
+  std::size_t i = hash & mask;
+  for (;;) {
+    const std::uint64_t c = slots[i];
+    if (c == 0) return i;
+    if ((c & kHigh) == high) {
+      const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
+      if ((r[len_at] & 0xFFFFFFFFu) == len) {
+        std::size_t w = 0;
+        while (w < n && r[key_at + w] == KeyWord(key, w, len)) ++w;
+        if (w == n) return i;
+      }
     }
     i = (i + 1) & mask;
   }

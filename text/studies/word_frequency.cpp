@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -38,12 +39,61 @@ const UnitTables& Tables() {
 constexpr std::size_t kHeader = 4;  // words before the key in a record
 
 using packed_keys::kHigh;
-using packed_keys::Pack;
 using packed_keys::PackedHash;
 using packed_keys::Words;
 
 inline char16_t UnitOf(const std::uint64_t* packed, std::size_t i) {
   return static_cast<char16_t>(packed[i >> 2] >> ((i & 3) * 16));
+}
+
+// dst[k] = word_fold[src[k]] for k < m: eight ASCII units at a time.
+void FoldWordUnits(const char16_t* src, std::size_t m, const char16_t* word_fold, char16_t* dst) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= m; k += 8) {
+    const __m128i v = word_units::Load8(src + k);
+    if (word_units::NonAsciiBits(v)) {
+      for (std::size_t j = k; j < k + 8; ++j) dst[j] = word_fold[src[j]];
+      continue;
+    }
+    const __m128i folded = _mm_and_si128(_mm_or_si128(v, _mm_set1_epi16(0x20)), word_units::AsciiWordLanes(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), folded);
+  }
+#endif
+  for (; k < m; ++k) dst[k] = word_fold[src[k]];
+}
+
+// In a folded block of m units followed by at least eight zero units: the
+// first non-zero unit at or after k (m when none), and the first zero unit
+// at or after k.
+inline std::size_t NextNonZero(const char16_t* f, std::size_t k, std::size_t m) {
+#if defined(__SSE2__)
+  while (k < m) {
+    const unsigned nz =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(word_units::Load8(f + k), _mm_setzero_si128()))) ^
+        0xFFFFu;
+    if (nz) return k + (static_cast<unsigned>(__builtin_ctz(nz)) >> 1);
+    k += 8;
+  }
+  return m;
+#else
+  while (k < m && f[k] == 0) ++k;
+  return k;
+#endif
+}
+
+inline std::size_t NextZero(const char16_t* f, std::size_t k) {
+#if defined(__SSE2__)
+  for (;;) {
+    const unsigned z =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(word_units::Load8(f + k), _mm_setzero_si128())));
+    if (z) return k + (static_cast<unsigned>(__builtin_ctz(z)) >> 1);
+    k += 8;
+  }
+#else
+  while (f[k] != 0) ++k;
+  return k;
+#endif
 }
 
 
@@ -55,7 +105,7 @@ char16_t FoldedUnit(char16_t c) { return Tables().fold[c]; }
 
 std::uint64_t FoldedKeyHash(const char16_t* folded, std::size_t len) {
   std::vector<std::uint64_t> packed(Words(len));
-  Pack(folded, len, packed.data());
+  packed_keys::Pack(folded, len, packed.data());
   return PackedHash(packed.data(), len);
 }
 
@@ -72,8 +122,8 @@ void TWordFrequencyCounter::Clear() {
   text_number_ = 0;
 }
 
-std::size_t TWordFrequencyCounter::Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const {
-  return packed_keys::FindPacked(slots_.data(), mask_, arena_.data(), 2, kHeader, packed, len, hash);
+std::size_t TWordFrequencyCounter::Find(const char16_t* key, std::size_t len, std::uint64_t hash) const {
+  return packed_keys::FindUnits(slots_.data(), mask_, arena_.data(), 2, kHeader, key, len, hash);
 }
 
 void TWordFrequencyCounter::Grow() {
@@ -89,10 +139,10 @@ void TWordFrequencyCounter::Grow() {
   }
 }
 
-std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const std::uint64_t* packed,
+std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const char16_t* key,
                                            std::uint64_t hash) {
   ++tokens_;
-  const std::size_t i = Find(packed, len, hash);
+  const std::size_t i = Find(key, len, hash);
   if (slots_[i] != 0) {
     std::uint64_t* r = arena_.data() + ((slots_[i] & 0xFFFFFFFFu) - 1);
     ++r[0];
@@ -104,8 +154,7 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
   const std::size_t n = Words(len);
   if (arena_.size() + kHeader + n >= 0xFFFFFFFFull || spellings_.size() + len >= 0xFFFFFFFFull)
     throw std::length_error("word list too large");
-  bool same = true;
-  for (std::size_t k = 0; k < len && same; ++k) same = word[k] == UnitOf(packed, k);
+  const bool same = std::equal(word, word + len, key);
   std::uint64_t spell = 0;
   if (!same) {
     spell = spellings_.size() + 1;
@@ -116,7 +165,7 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
   arena_.push_back(1 | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32));
   arena_.push_back(len | (spell << 32));
   arena_.push_back(used_);
-  arena_.insert(arena_.end(), packed, packed + n);
+  for (std::size_t w = 0; w < n; ++w) arena_.push_back(packed_keys::KeyWord(key, w, len));
   records_.push_back(static_cast<std::uint32_t>(at));
   slots_[i] = (hash & kHigh) | (at + 1);
   const auto number = static_cast<std::uint32_t>(used_++);
@@ -125,13 +174,13 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
   return number;
 }
 
-void TWordFrequencyCounter::AddWord(std::u16string_view word) {
-  if (word.empty()) return;
+std::uint32_t TWordFrequencyCounter::AddWordEntry(std::u16string_view word) {
+  if (word.empty()) return static_cast<std::uint32_t>(-1);
   const UnitTables& t = Tables();
-  scratch_.assign(Words(word.size()), 0);
-  for (std::size_t i = 0; i < word.size(); ++i)
-    scratch_[i >> 2] |= static_cast<std::uint64_t>(t.fold[word[i]]) << ((i & 3) * 16);
-  Count(word.data(), word.size(), scratch_.data(), PackedHash(scratch_.data(), word.size()));
+  if (folded_.size() < word.size() + 4) folded_.resize(word.size() + 4);
+  for (std::size_t i = 0; i < word.size(); ++i) folded_[i] = t.fold[word[i]];
+  for (std::size_t i = word.size(); i < word.size() + 4; ++i) folded_[i] = 0;
+  return Count(word.data(), word.size(), folded_.data(), packed_keys::UnitsHash(folded_.data(), word.size()));
 }
 
 void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, Integer min_len) {
@@ -146,91 +195,68 @@ void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, std::ve
 
 void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_t least,
                                  std::vector<std::uint32_t>* entries, std::vector<std::uint32_t>* ends) {
-  // Words go in batches: the whole batch is cut and hashed first and the
-  // table cells, then the records, of all its words are fetched ahead, so
-  // the cache misses of a batch overlap instead of following one another.
+  // The text goes in blocks of some thousands of units, each ended after a
+  // whole word.  A block is first folded into folded_, with 0 for every unit
+  // that is not a word unit, so a word is a run of non-zero units there and
+  // its packed key is read in place.  Its words then go in batches: each
+  // batch is cut and hashed first and the table cells, then the records, of
+  // all its words are fetched ahead, so the cache misses of a batch overlap
+  // instead of following one another.
+  constexpr std::size_t kBlock = 4096;
   constexpr std::size_t kBatch = 64;
+  constexpr std::size_t kPad = 16;  // zero units after a block: its end mark and room to read whole vectors
   struct TPending {
-    const char16_t* word;
+    std::size_t at;  // in the block
     std::size_t len;
-    std::size_t key_at;
     std::uint64_t hash;
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
-  if (scratch_.size() < 1024) scratch_.resize(1024);
-  std::size_t i = 0;
-  while (i < n) {
-    std::size_t count = 0, key_used = 0;
-    while (count < kBatch && i < n) {
-      // Skip to the next word unit.
-      i = word_units::NextWordUnit(text, i, n, wf);
-      if (i >= n) break;
-      const std::size_t start = i;
-      std::uint64_t w = 0;
-      std::size_t len = 0;
-      bool ended = false;
-#if defined(__SSE2__)
-      // Whole vectors of ASCII word units; the scalar loop below takes over
-      // at a unit that is not ASCII and at the text's last few units.
-      while (i + 8 <= n) {
-        if (key_used + (len >> 2) + 2 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
-        const __m128i v = word_units::Load8(text + i);
-        const unsigned not_word = ~word_units::AsciiWordBits(v) & 0xFFFFu;
-        const unsigned r = not_word ? static_cast<unsigned>(__builtin_ctz(not_word)) >> 1 : 8;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch_.data() + key_used + (len >> 2)),
-                         word_units::FoldedAscii(v, r));
-        len += r;
-        i += r;
-        if (r < 8) {
-          const unsigned non_ascii = word_units::NonAsciiBits(v);
-          ended = !non_ascii || static_cast<unsigned>(__builtin_ctz(non_ascii)) >> 1 != r;
-          if (!ended && (len & 3)) w = scratch_[key_used + (len >> 2)];
-          break;
-        }
-      }
-#endif
-      while (!ended) {
-        const char16_t f = i < n ? wf[text[i]] : 0;
-        if (!f) break;
-        w |= static_cast<std::uint64_t>(f) << ((len & 3) * 16);
-        ++len;
-        ++i;
-        if ((len & 3) == 0) {
-          if (key_used + (len >> 2) >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
-          scratch_[key_used + (len >> 2) - 1] = w;
-          w = 0;
-        }
-      }
-      if ((len & 3) && !ended) scratch_[key_used + (len >> 2)] = w;
-      if (len < least) continue;
-      const std::uint64_t hash = PackedHash(scratch_.data() + key_used, len);
-      __builtin_prefetch(slots_.data() + (hash & mask_));
-      pending[count++] = {text + start, len, key_used, hash};
-      key_used += Words(len);
-      if (key_used + 1 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::uint64_t c = slots_[pending[k].hash & mask_];
-      if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
-    }
-    if (entries) {
+  std::size_t from = 0;
+  while (from < n) {
+    std::size_t to = std::min(n, from + kBlock);
+    while (to < n && wf[text[to]]) ++to;
+    const std::size_t m = to - from;
+    if (folded_.size() < m + kPad) folded_.resize(m + kPad);
+    char16_t* f = folded_.data();
+    FoldWordUnits(text + from, m, wf, f);
+    std::fill(f + m, f + m + kPad, char16_t{0});
+    const char16_t* block = text + from;
+    std::size_t count = 0;
+    auto count_batch = [&] {
       for (std::size_t k = 0; k < count; ++k) {
-        entries->push_back(Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash));
-        ends->push_back(static_cast<std::uint32_t>(pending[k].word - text + pending[k].len));
+        const std::uint64_t c = slots_[pending[k].hash & mask_];
+        if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
       }
-    } else {
-      for (std::size_t k = 0; k < count; ++k)
-        Count(pending[k].word, pending[k].len, scratch_.data() + pending[k].key_at, pending[k].hash);
+      for (std::size_t k = 0; k < count; ++k) {
+        const TPending& p = pending[k];
+        const std::uint32_t number = Count(block + p.at, p.len, f + p.at, p.hash);
+        if (entries) {
+          entries->push_back(number);
+          ends->push_back(static_cast<std::uint32_t>(from + p.at + p.len));
+        }
+      }
+      count = 0;
+    };
+    for (std::size_t k = NextNonZero(f, 0, m); k < m; k = NextNonZero(f, k, m)) {
+      const std::size_t start = k;
+      k = NextZero(f, k);
+      const std::size_t len = k - start;
+      if (len < least) continue;
+      const std::uint64_t hash = packed_keys::UnitsHash(f + start, len);
+      __builtin_prefetch(slots_.data() + (hash & mask_));
+      pending[count++] = {start, len, hash};
+      if (count == kBatch) count_batch();
     }
+    count_batch();
+    from = to;
   }
 }
 
 Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
   if (word.empty()) return 0;
-  std::vector<std::uint64_t> packed(Words(word.size()));
-  for (std::size_t i = 0; i < word.size(); ++i)
-    packed[i >> 2] |= static_cast<std::uint64_t>(FoldedUnit(word[i])) << ((i & 3) * 16);
-  const std::size_t i = Find(packed.data(), word.size(), PackedHash(packed.data(), word.size()));
+  std::vector<char16_t> key(word.size() + 4, 0);
+  for (std::size_t i = 0; i < word.size(); ++i) key[i] = FoldedUnit(word[i]);
+  const std::size_t i = Find(key.data(), word.size(), packed_keys::UnitsHash(key.data(), word.size()));
   return slots_[i] ? static_cast<Int64>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1]) : 0;
 }
 

@@ -49,7 +49,11 @@ class TWordFrequencyCounter {
   void AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries,
                std::vector<std::uint32_t>& ends);
   // Counts one word (its units taken as they are, even non-word units).
-  void AddWord(std::u16string_view word);
+  void AddWord(std::u16string_view word) { AddWordEntry(word); }
+  // Counts one word as AddWord does and returns the number of its entry
+  // (its place in Entries()): Distinct() as it was before the call when the
+  // word is new.  Empty words are not counted: the result is then -1.
+  std::uint32_t AddWordEntry(std::u16string_view word);
   // Later words are counted as met in another text.
   void NextText() { ++text_number_; }
   void Clear();
@@ -76,18 +80,19 @@ class TWordFrequencyCounter {
   // The key sits beside the counts, so a token that finds its word touches
   // one table cell and one record.  The table holds 8-byte cells: the
   // hash's high 32 bits and 1 + the record's offset (0 = empty).
-  // Returns the word's entry number.
-  std::uint32_t Count(const char16_t* word, std::size_t len, const std::uint64_t* packed, std::uint64_t hash);
+  // A key is given as its folded units, readable up to the next multiple of
+  // four (packed_keys::KeyWord).  Returns the word's entry number.
+  std::uint32_t Count(const char16_t* word, std::size_t len, const char16_t* key, std::uint64_t hash);
   void Scan(const char16_t* text, std::size_t n, std::size_t least, std::vector<std::uint32_t>* entries,
             std::vector<std::uint32_t>* ends);
   void Grow();
-  std::size_t Find(const std::uint64_t* packed, std::size_t len, std::uint64_t hash) const;
+  std::size_t Find(const char16_t* key, std::size_t len, std::uint64_t hash) const;
 
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> slots_;
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> arena_;
   std::vector<std::uint32_t> records_;  // the record of each entry, by number
   std::vector<char16_t> spellings_;
-  std::vector<std::uint64_t> scratch_;  // the folded key being counted, packed
+  std::vector<char16_t> folded_;  // the block of text being cut, folded (0: not a word unit)
   std::size_t used_ = 0;
   std::size_t mask_ = 0;
   Int64 tokens_ = 0;

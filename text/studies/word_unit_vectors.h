@@ -16,14 +16,17 @@ namespace cv::word_units {
 #if defined(__SSE2__)
 inline __m128i Load8(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-inline unsigned AsciiWordBits(__m128i v) {
+// All ones in the lanes of the ASCII word units of v, zero elsewhere.
+inline __m128i AsciiWordLanes(__m128i v) {
   const __m128i lw = _mm_or_si128(v, _mm_set1_epi16(0x20));
   const __m128i letter =
       _mm_and_si128(_mm_cmpgt_epi16(lw, _mm_set1_epi16(0x60)), _mm_cmplt_epi16(lw, _mm_set1_epi16(0x7B)));
   const __m128i digit =
       _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x2F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x3A)));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit)));
+  return _mm_or_si128(letter, digit);
 }
+
+inline unsigned AsciiWordBits(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(AsciiWordLanes(v))); }
 
 inline unsigned NonAsciiBits(__m128i v) {
   const __m128i ascii =
