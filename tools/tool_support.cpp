@@ -111,14 +111,22 @@ void AppendEscape(std::string& out, char16_t c) {
 void AppendShown(std::string& out, std::u16string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    // Printable ASCII, the common case, goes straight through.
-    while (i < s.size() && s[i] >= 0x20 && s[i] < 0x7F) out.push_back(static_cast<char>(s[i++]));
+    // Printable ASCII, the common case, goes straight through, a run at a time.
+    std::size_t j = i;
+    while (j < s.size() && s[j] >= 0x20 && s[j] < 0x7F) ++j;
+    if (j > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (j - i));
+      char* to = out.data() + at;
+      for (std::size_t k = i; k < j; ++k) *to++ = static_cast<char>(s[k]);
+      i = j;
+    }
     if (i == s.size()) break;
     if (IsControl(s[i])) {
       AppendEscape(out, s[i++]);
       continue;
     }
-    std::size_t j = i;
+    j = i;
     while (j < s.size() && s[j] >= 0x80 && !IsControl(s[j])) ++j;
     out += Utf16ToUtf8(s.substr(i, j - i));
     i = j;
