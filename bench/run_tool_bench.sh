@@ -65,7 +65,9 @@ echo "  hits: corvane $("$corvane" concord the "$work/corpus" --count | tail -2 
 
 echo
 echo "word list (frequencies of every word):"
-tokens=$("$corvane" wordlist "$work/corpus" --top 1 | head -1 | awk '{print $3}')
+# Running words: the frequencies of the whole list added up.
+count_tokens() { "$corvane" wordlist "$@" --top 0 --tsv | awk -F'\t' '$2 ~ /^[0-9]+$/ { s += $2 } END { print s + 0 }'; }
+tokens=$(count_tokens "$work/corpus")
 read -r t m < <(measure "$corvane" wordlist "$work/corpus" --top 0 --tsv)
 printf "  %-34s %8.2f s %8s MB  %6.1f M tokens/s\n" "corvane wordlist" "$t" "$m" "$(echo "$tokens / $t / 1000000" | bc -l)"
 if [ -n "$prev" ]; then
@@ -73,7 +75,7 @@ if [ -n "$prev" ]; then
   printf "  %-34s %8.2f s %8s MB  %6.1f M tokens/s\n" "  previous build" "$t" "$m" "$(echo "$tokens / $t / 1000000" | bc -l)"
 fi
 pyfiles=("$work"/corpus/gcide_1.txt "$work"/corpus/gcide_2.txt)
-pytokens=$("$corvane" wordlist "${pyfiles[@]}" --top 1 | head -1 | awk '{print $3}')
+pytokens=$(count_tokens "${pyfiles[@]}")
 # The usual fast Python count: a compiled pattern and Counter.update per line.
 cat > "$work/counter.py" <<'PY'
 import collections, re, sys
