@@ -199,9 +199,9 @@ void TTableSink::Hit(const THitView& h) {
   row_[1] = place.member;
   row_[2] = std::to_string(h.pos);
   row_[3] = std::to_string(h.pos + (h.len >= 0 ? h.len : static_cast<Int64>(h.word.size())));
-  row_[4] = U8(h.left);
-  row_[5] = U8(h.word);
-  row_[6] = U8(h.right);
+  AssignU8(row_[4], h.left);
+  AssignU8(row_[5], h.word);
+  AssignU8(row_[6], h.right);
   out_.Row(row_);
 }
 

@@ -36,7 +36,7 @@ std::size_t Width(const std::string& s) {
 }
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0.
-std::size_t SequenceAt(const std::string& s, std::size_t i) {
+std::size_t SequenceAt(std::string_view s, std::size_t i) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   const std::size_t left = s.size() - i;
@@ -190,33 +190,57 @@ bool IsJsonNumber(const std::string& s) {
   return i == s.size();
 }
 
-std::string CsvCell(const std::string& utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-  std::string out = "\"";
+// The first place at or after `from` that holds one of the given bytes (a
+// plain loop: find_first_of looks each byte up in the set with memchr).
+template <char... Special>
+std::size_t FindSpecial(std::string_view s, std::size_t from) {
+  while (from < s.size() && ((s[from] != Special) && ...)) ++from;
+  return from;
+}
+
+void AppendCsvCell(std::string& out, std::string_view utf8) {
+  if (FindSpecial<',', '"', '\r', '\n'>(utf8, 0) == utf8.size()) {
+    out += utf8;
+    return;
+  }
+  out += '"';
   for (char c : utf8) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + '"';
+  out += '"';
 }
 
-std::string TsvCell(const std::string& utf8) {
-  if (utf8.find_first_of("\t\r\n\\") == std::string::npos) return utf8;
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
+void AppendTsvCell(std::string& out, std::string_view utf8) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = FindSpecial<'\t', '\r', '\n', '\\'>(utf8, from);
+    out += utf8.substr(from, at - from);
+    if (at == utf8.size()) return;
+    switch (utf8[at]) {
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
       case '\n': out += "\\n"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      default: out += "\\\\"; break;
     }
+    from = at + 1;
   }
+}
+
+std::string CsvCell(const std::string& utf8) {
+  std::string out;
+  AppendCsvCell(out, utf8);
   return out;
 }
 
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
+std::string TsvCell(const std::string& utf8) {
+  std::string out;
+  AppendTsvCell(out, utf8);
+  return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  out += '"';
   std::size_t i = 0;
   while (i < utf8.size()) {
     const std::size_t n = SequenceAt(utf8, i);
@@ -248,11 +272,17 @@ std::string JsonString(const std::string& utf8) {
       std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(utf8[i + 1]));
       out += esc;
     } else {
-      out.append(utf8, i, n);
+      out.append(utf8.substr(i, n));
     }
     i += n;
   }
-  return out + '"';
+  out += '"';
+}
+
+std::string JsonString(const std::string& utf8) {
+  std::string out;
+  AppendJsonString(out, utf8);
+  return out;
 }
 
 TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTableColumn> columns,
@@ -301,7 +331,10 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
       const bool csv = format_ == TTableFormat::kCsv;
       for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (i) buf_ += csv ? ',' : '\t';
-        buf_ += csv ? CsvCell(cell(i)) : TsvCell(cell(i));
+        if (csv)
+          AppendCsvCell(buf_, cell(i));
+        else
+          AppendTsvCell(buf_, cell(i));
       }
       buf_ += csv ? "\r\n" : "\n";
       break;
@@ -310,7 +343,7 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
       buf_ += '{';
       for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (i) buf_ += ',';
-        buf_ += JsonString(columns_[i].name);
+        AppendJsonString(buf_, columns_[i].name);
         buf_ += ':';
         // A number column holds what the command formatted as a number;
         // anything that is not one ("-", "inf", "nan", an empty cell) is
@@ -319,7 +352,7 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
         if (columns_[i].number)
           buf_ += IsJsonNumber(v) ? v : "null";
         else
-          buf_ += JsonString(v);
+          AppendJsonString(buf_, v);
       }
       buf_ += "}\n";
       break;

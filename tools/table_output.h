@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,14 +117,18 @@ class TTableWriter {
 std::string HeaderLine(const TRunHeader& header, TTableFormat format);
 std::string HeaderRecord(const TRunHeader& header, const std::vector<TTableColumn>& columns);
 
-// The cell encodings, for tests and for other writers.
+// The cell encodings, for tests and for other writers; the Append forms add
+// the encoded cell to `out`.
 std::string CsvCell(const std::string& utf8);
 std::string TsvCell(const std::string& utf8);
+void AppendCsvCell(std::string& out, std::string_view utf8);
+void AppendTsvCell(std::string& out, std::string_view utf8);
 // Whether `s` is a number by the JSON grammar,
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, with nothing around it.
 bool IsJsonNumber(const std::string& s);
 // A JSON string (with its quotes): controls escaped, ill-formed UTF-8
 // replaced by U+FFFD.
 std::string JsonString(const std::string& utf8);
+void AppendJsonString(std::string& out, std::string_view utf8);
 
 }  // namespace cv::tool

@@ -158,6 +158,25 @@ std::string ShownName(const std::string& bytes) {
 
 std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }
 
+void AssignU8(std::string& out, std::u16string_view s) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // ASCII runs are copied as they are; the runs between them go through
+    // the converter whole, so a surrogate pair is never cut apart.
+    std::size_t j = i;
+    while (j < s.size() && s[j] < 0x80) ++j;
+    const std::size_t at = out.size();
+    out.resize(at + (j - i));
+    char* to = out.data() + at;
+    for (std::size_t k = i; k < j; ++k) *to++ = static_cast<char>(s[k]);
+    i = j;
+    while (j < s.size() && s[j] >= 0x80) ++j;
+    if (j > i) out += Utf16ToUtf8(s.substr(i, j - i));
+    i = j;
+  }
+}
+
 string U16(const std::string& s) { return Utf8ToUtf16(s); }
 
 TWorkerHooks& WorkerHooks() {

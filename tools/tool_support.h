@@ -74,6 +74,8 @@ std::string ShownName(const std::string& bytes);
 // UTF-8 of the system (arguments, file names) and UTF-16, through the
 // platform's converters.
 std::string U8(std::u16string_view s);
+// out = U8(s), reusing out's room.
+void AssignU8(std::string& out, std::u16string_view s);
 string U16(const std::string& s);
 
 // Writes "corvane: <message>" to standard error.

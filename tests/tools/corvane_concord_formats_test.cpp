@@ -17,15 +17,16 @@ using namespace corvane_test;
 class CorvaneConcordFormatsTest : public TCorvaneFolder {};
 
 // The texts of the format test: sentences, CJK, a combining accent, a
-// right-to-left line, CR LF line ends, a TAB, a quote and a comma (which
-// the formats must escape), and a zip archive holding two of them.
+// right-to-left line, CR LF line ends, a TAB, a backslash, a quote and a
+// comma (which the formats must escape), and a zip archive holding two of
+// them.
 constexpr char kMakeFixture[] =
     "import sys, zipfile\n"
     "d = sys.argv[1]\n"
     "texts = {\n"
     "  'a.txt': 'The cat sat.\\tThen \"the\" dog, the end!\\r\\nWhy did the cat go?\\n\\nthe last',\n"
     "  'b.txt': '\\u732bが好き。the \\u732b\\U00020000 is e\\u0301te the cafe\\u0301, ok\\n',\n"
-    "  'c.txt': '\\u05e9\\u05dc\\u05d5\\u05dd the \\u05e2\\u05d5\\u05dc\\u05dd\\n',\n"
+    "  'c.txt': '\\u05e9\\u05dc\\u05d5\\u05dd the \\\\\\u05e2\\u05d5\\u05dc\\u05dd\\n',\n"
     "}\n"
     "for n, t in texts.items():\n"
     "    open(d + '/' + n, 'w', encoding='utf-8', newline='').write(t)\n"
