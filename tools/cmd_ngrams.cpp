@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/coding.h"
 #include "text/studies/ngram_counter.h"
 #include "text/studies/word_frequency.h"
 #include "tools/commands.h"
@@ -114,118 +113,6 @@ TSettingList NgramSettings(const TNgramListData& list) {
   return settings;
 }
 
-// A worker's counts go to the parent as its own counter's ids, which the
-// parent maps to those of its counter, so nothing is spelled out or sorted
-// twice.  Data frames, in this order:
-//   'T' tokens:u64 ngrams:u64 (the number of 'G' records to come)
-//   'S' count:u32 then count × (len:u32 units:u16[len]): the spellings of
-//       the words met, in id order (one frame takes on from the last)
-//   'G' count:u32 then count × (ids:u32[n] freq:u64 texts:u32): the n-grams
-constexpr std::size_t kCountFrame = std::size_t{256} << 10;
-
-// Sends records put by `put` in frames of about kCountFrame bytes.
-class TRecordFrames {
- public:
-  TRecordFrames(TWorkerChannel& out, char tag) : out_(out), tag_(tag) { Start(); }
-  std::string& frame() { return frame_; }
-  // One record was put.
-  void Put() {
-    ++count_;
-    if (frame_.size() >= kCountFrame) Send();
-  }
-  void Finish() {
-    if (count_ > 0) Send();
-  }
-
- private:
-  void Start() {
-    frame_.assign(1, tag_);
-    PutFixed32(frame_, 0);
-    count_ = 0;
-  }
-  void Send() {
-    EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame_.data() + 1), count_);
-    out_.Data(frame_);
-    Start();
-  }
-  TWorkerChannel& out_;
-  char tag_;
-  std::string frame_;
-  std::uint32_t count_ = 0;
-};
-
-void SendCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n) {
-  std::string head(1, 'T');
-  PutFixed64(head, static_cast<std::uint64_t>(counter.Tokens()));
-  PutFixed64(head, counter.Distinct());
-  out.Data(head);
-  TRecordFrames words(out, 'S');
-  for (std::size_t id = 0; id < counter.Spellings(); ++id) {
-    const std::u16string_view w = counter.SpellingUnits(static_cast<std::uint32_t>(id));
-    PutFixed32(words.frame(), static_cast<std::uint32_t>(w.size()));
-    PutUtf16(words.frame(), w);
-    words.Put();
-  }
-  words.Finish();
-  TRecordFrames grams(out, 'G');
-  counter.ForEachCounted([&](const std::uint32_t* ids, Int64 freq, Integer texts) {
-    std::string& f = grams.frame();
-    for (std::size_t j = 0; j < n; ++j) PutFixed32(f, ids[j]);
-    PutFixed64(f, static_cast<std::uint64_t>(freq));
-    PutFixed32(f, static_cast<std::uint32_t>(texts));
-    grams.Put();
-  });
-  grams.Finish();
-}
-
-// Adds a frame of a worker's counts to `counter`; `ids` maps the worker's
-// spelling ids to the counter's (emptied between workers); input_bytes: the
-// size of the texts.  False for a damaged frame.
-bool TakeCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids,
-                std::uint64_t input_bytes) {
-  Cursor c(frame);
-  std::uint8_t tag = 0;
-  std::uint32_t count = 0;
-  if (!c.GetFixed8(tag)) return false;
-  if (tag == 'T') {
-    std::uint64_t tokens = 0, ngrams = 0;
-    if (!c.GetFixed64(tokens) || tokens > 0x7FFFFFFFFFFFFFFFull || !c.GetFixed64(ngrams) || !c.empty()) return false;
-    counter.AddTokens(static_cast<Int64>(tokens));
-    // The list holds at least as many n-grams as the worker's: room for them
-    // at once (no more, as most may be there already).  Only a hint: a
-    // number beyond the words and the bytes of the texts is passed over.
-    if (ngrams <= static_cast<std::uint64_t>(counter.Tokens()) && ngrams <= input_bytes)
-      counter.Reserve(static_cast<std::size_t>(ngrams));
-    return true;
-  }
-  if (tag == 'S') {
-    if (!c.GetFixed32(count) || count > c.remaining() / 6) return false;
-    std::u16string word;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      std::uint32_t len = 0;
-      if (!c.GetFixed32(len) || len == 0 || !c.GetUtf16(len, word)) return false;
-      ids.push_back(counter.SpellingId(word));
-    }
-    return c.empty();
-  }
-  if (tag != 'G') return false;
-  if (!c.GetFixed32(count) || count > c.remaining() / (4 * n + 12)) return false;
-  std::uint32_t words[TNgramCounter::kMaxSize];
-  for (std::uint32_t i = 0; i < count; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      std::uint32_t id = 0;
-      if (!c.GetFixed32(id) || id >= ids.size()) return false;
-      words[j] = ids[id];
-    }
-    std::uint64_t freq = 0;
-    std::uint32_t texts = 0;
-    if (!c.GetFixed64(freq) || !c.GetFixed32(texts)) return false;
-    if (freq == 0 || freq > 0x7FFFFFFFFFFFFFFFull || texts == 0 || texts > 0x7FFFFFFFu || texts > freq) return false;
-    counter.AddCounted(words, static_cast<Int64>(freq), static_cast<Integer>(texts));
-  }
-  return c.empty();
-}
-
 int Run(const std::string& command, const TArgList& argv, bool clusters) {
   const TArgs args(argv, kOptions);
   if (args.Has("--help")) {
@@ -327,13 +214,14 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
     const Integer skipped_before = source.Skipped();
     TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
       count(r.first, r.end);
-      SendCounts(out, counter, s.n);
+      SendNgramCounts(out, counter, s.n);
       return source.Skipped() - skipped_before;
     });
     std::vector<std::uint32_t> ids;
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
-      if (!TakeCounts(f, counter, s.n, ids, static_cast<std::uint64_t>(std::max<Int64>(total, 0)))) throw TToolError("a worker process sent a damaged n-gram list");
+      if (!TakeNgramCounts(f, counter, s.n, ids, static_cast<std::uint64_t>(std::max<Int64>(total, 0))))
+        throw TToolError("a worker process sent a damaged n-gram list");
       return true;
     };
     relay.done = [&] { ids.clear(); };

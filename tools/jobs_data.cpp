@@ -62,23 +62,48 @@ bool GetNames(Cursor& c, std::vector<std::string>& names) {
   return true;
 }
 
-// Sends records one by one: `put(i, frame)` appends record i; a frame goes
-// out when full, with `tag` and its count in front.
+// Records gathered into frames of about kFrameBytes, each frame the tag,
+// its count of records and the records; a frame goes out when full and at
+// Finish.
+class TRecordFrames {
+ public:
+  TRecordFrames(TWorkerChannel& out, char tag) : out_(out), tag_(tag) { Start(); }
+  // The frame to append one record to; call Put() after each.
+  std::string& frame() { return frame_; }
+  void Put() {
+    ++count_;
+    if (frame_.size() >= kFrameBytes) Send();
+  }
+  void Finish() {
+    if (count_ > 0) Send();
+  }
+
+ private:
+  void Start() {
+    frame_.assign(1, tag_);
+    PutFixed32(frame_, 0);
+    count_ = 0;
+  }
+  void Send() {
+    EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame_.data() + 1), count_);
+    out_.Data(frame_);
+    Start();
+  }
+  TWorkerChannel& out_;
+  char tag_;
+  std::string frame_;
+  std::uint32_t count_ = 0;
+};
+
+// Sends records one by one: `put(i, frame)` appends record i.
 template <typename Put>
 void SendRecords(TWorkerChannel& out, char tag, std::size_t count, Put put) {
-  std::string frame;
-  std::size_t i = 0;
-  while (i < count) {
-    frame.assign(1, tag);
-    PutFixed32(frame, 0);
-    std::uint32_t n = 0;
-    while (i < count && frame.size() < kFrameBytes) {
-      put(i++, frame);
-      ++n;
-    }
-    EncodeFixed32(reinterpret_cast<std::uint8_t*>(frame.data() + 1), n);
-    out.Data(frame);
+  TRecordFrames frames(out, tag);
+  for (std::size_t i = 0; i < count; ++i) {
+    put(i, frames.frame());
+    frames.Put();
   }
+  frames.Finish();
 }
 
 }  // namespace
@@ -112,6 +137,70 @@ bool TakeWordList(std::string_view frame, TWordListData& part) {
     if (!GetText(c, e.word) || !GetInt64(c, e.freq) || !c.GetFixed32(texts)) return false;
     e.texts = static_cast<Integer>(texts);
     part.entries.push_back(std::move(e));
+  }
+  return c.empty();
+}
+
+// ---------------------------------------------------------------------------
+
+void SendNgramCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n) {
+  std::string head(1, 'N');
+  PutFixed64(head, static_cast<std::uint64_t>(counter.Tokens()));
+  PutFixed64(head, counter.Distinct());
+  out.Data(head);
+  SendRecords(out, 'S', counter.Spellings(), [&](std::size_t id, std::string& f) {
+    PutText(f, counter.SpellingUnits(static_cast<std::uint32_t>(id)));
+  });
+  TRecordFrames grams(out, 'G');
+  counter.ForEachCounted([&](const std::uint32_t* ids, Int64 freq, Integer texts) {
+    std::string& f = grams.frame();
+    for (std::size_t j = 0; j < n; ++j) PutFixed32(f, ids[j]);
+    PutFixed64(f, static_cast<std::uint64_t>(freq));
+    PutFixed32(f, static_cast<std::uint32_t>(texts));
+    grams.Put();
+  });
+  grams.Finish();
+}
+
+bool TakeNgramCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids,
+                     std::uint64_t input_bytes) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  std::uint32_t count = 0;
+  if (!c.GetFixed8(tag)) return false;
+  if (tag == 'N') {
+    std::uint64_t tokens = 0, ngrams = 0;
+    if (!c.GetFixed64(tokens) || tokens > 0x7FFFFFFFFFFFFFFFull || !c.GetFixed64(ngrams) || !c.empty()) return false;
+    counter.AddTokens(static_cast<Int64>(tokens));
+    // The list holds at least as many n-grams as the worker's: room for them
+    // at once (no more, as most may be there already).  Only a hint: a
+    // number beyond the words and the bytes of the texts is passed over.
+    if (ngrams <= static_cast<std::uint64_t>(counter.Tokens()) && ngrams <= input_bytes)
+      counter.Reserve(static_cast<std::size_t>(ngrams));
+    return true;
+  }
+  if (tag == 'S') {
+    if (!GetCount(c, 6, count)) return false;
+    string word;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (!GetText(c, word) || word.empty()) return false;
+      ids.push_back(counter.SpellingId(word));
+    }
+    return c.empty();
+  }
+  if (tag != 'G' || !GetCount(c, 4 * n + 12, count)) return false;
+  std::uint32_t words[TNgramCounter::kMaxSize];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      std::uint32_t id = 0;
+      if (!c.GetFixed32(id) || id >= ids.size()) return false;
+      words[j] = ids[id];
+    }
+    std::uint64_t freq = 0;
+    std::uint32_t texts = 0;
+    if (!c.GetFixed64(freq) || !c.GetFixed32(texts)) return false;
+    if (freq == 0 || freq > 0x7FFFFFFFFFFFFFFFull || texts == 0 || texts > 0x7FFFFFFFu || texts > freq) return false;
+    counter.AddCounted(words, static_cast<Int64>(freq), static_cast<Integer>(texts));
   }
   return c.empty();
 }

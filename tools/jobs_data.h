@@ -5,6 +5,11 @@
 //
 //   word list    'W' files:u32 (name:utf8)* tokens:i64
 //                'E' count:u32 (word:utf16 freq:i64 texts:i32)*
+//   n-grams      'N' tokens:i64 ngrams:u64 (how many 'G' records follow)
+//                'S' count:u32 (word:utf16)*  the spellings of the words
+//                    met, in the order of their ids (each frame goes on
+//                    from the last)
+//                'G' count:u32 (id:u32{n} freq:i64 texts:i32)*
 //   collocates   'C' files:u32 (name:utf8)* tokens:i64 nodes:i64
 //                'T' count:u32 (word:utf16 freq:i64 obs:i64)*
 //   dispersion   'D' name:utf8 tokens:i64 hits:u32, then the hits' first
@@ -22,8 +27,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
+#include "text/studies/ngram_counter.h"
 #include "tools/conc_sinks.h"
 #include "tools/jobs.h"
 #include "tools/results_lists.h"
@@ -35,6 +42,15 @@ void SendWordList(TWorkerChannel& out, const TWordListData& list);
 // Adds a word list frame's records to `part`; false for a damaged frame
 // or another kind.
 bool TakeWordList(std::string_view frame, TWordListData& part);
+
+// N-gram counts as the worker's own counter's ids, with the spellings of
+// its words, so that nothing is spelled out or sorted twice.  The parent
+// adds each frame to its counter, mapping the worker's spelling ids to its
+// own through `ids` (to be emptied between workers); input_bytes, the size
+// of the texts, bounds the room made ahead.  False for a damaged frame.
+void SendNgramCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n);
+bool TakeNgramCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids,
+                     std::uint64_t input_bytes);
 
 // Collocate counts (the files, running words, nodes and types).
 void SendCollocates(TWorkerChannel& out, const TCollocateData& data);
