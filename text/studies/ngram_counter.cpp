@@ -40,8 +40,8 @@ using packed_keys::Words;
 // records start with [len | id << 32] and hold the key `skip` words later.
 // Answers the cell: the key's, or the empty one where it would go.
 template <class Table>
-inline std::size_t FindKey(const Table& slots, std::size_t mask, const Table& records, std::size_t skip, const std::uint64_t* packed,
-                           std::size_t len, std::uint64_t hash) {
+inline std::size_t FindKey(const Table& slots, std::size_t mask, const Table& records, std::size_t skip,
+                           const std::uint64_t* packed, std::size_t len, std::uint64_t hash) {
   return packed_keys::FindPacked(slots.data(), mask, records.data(), 0, skip, packed, len, hash);
 }
 
@@ -246,9 +246,7 @@ class TTableOf final : public TNgramCounter::TTable {
     return rows;
   }
 
- public:
 
- private:
   // Cells of 32 bytes sit two to a cache line.
   struct alignas(sizeof(std::uint32_t) * N + 20 <= 32 ? 32 : 8) TCell {
     std::uint32_t ids[N];

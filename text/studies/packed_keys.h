@@ -56,42 +56,19 @@ inline std::uint64_t UnitsHash(const char16_t* key, std::size_t len) {
   return HashOfWords(len, [key, len](std::size_t i) { return KeyWord(key, i, len); });
 }
 
-inline bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // Packs units into words (zero-padded); out has room for Words(len).
 inline void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
   for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;
   for (std::size_t i = 0; i < len; ++i) out[i >> 2] |= static_cast<std::uint64_t>(units[i]) << ((i & 3) * 16);
 }
 
-// The cell of a packed key in a table of mask + 1 cells, or the empty cell
-// where it would go.  A record keeps the key's length in the low 32 bits of
-// its word `len_at` and the key from its word `key_at` on.
-inline std::size_t FindPacked(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
-                              std::size_t len_at, std::size_t key_at, const std::uint64_t* packed, std::size_t len,
-                              std::uint64_t hash) {
-  const std::uint64_t high = hash & kHigh;
-  const std::size_t n = Words(len);
-  std::size_t i = hash & mask;
-  for (;;) {
-    const std::uint64_t c = slots[i];
-    if (c == 0) return i;
-    if ((c & kHigh) == high) {
-      const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
-      if ((r[len_at] & 0xFFFFFFFFu) == len && SameWords(r + key_at, packed, n)) return i;
-    }
-    i = (i + 1) & mask;
-  }
-}
-
-// FindPacked for a key read in place from its units (KeyWord).
-inline std::size_t FindUnits(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
-                             std::size_t len_at, std::size_t key_at, const char16_t* key, std::size_t len,
-                             std::uint64_t hash) {
+// The cell of a key in a table of mask + 1 cells, or the empty cell where
+// it would go.  A record keeps the key's length in the low 32 bits of its
+// word `len_at` and the key from its word `key_at` on; word(i) gives the
+// key's packed word i.
+template <class WordOf>
+inline std::size_t FindKey(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
+                           std::size_t len_at, std::size_t key_at, std::size_t len, std::uint64_t hash, WordOf word) {
   const std::uint64_t high = hash & kHigh;
   const std::size_t n = Words(len);
   std::size_t i = hash & mask;
@@ -102,12 +79,27 @@ inline std::size_t FindUnits(const std::uint64_t* slots, std::size_t mask, const
       const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
       if ((r[len_at] & 0xFFFFFFFFu) == len) {
         std::size_t w = 0;
-        while (w < n && r[key_at + w] == KeyWord(key, w, len)) ++w;
+        while (w < n && r[key_at + w] == word(w)) ++w;
         if (w == n) return i;
       }
     }
     i = (i + 1) & mask;
   }
+}
+
+// FindKey for a packed key.
+inline std::size_t FindPacked(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
+                              std::size_t len_at, std::size_t key_at, const std::uint64_t* packed, std::size_t len,
+                              std::uint64_t hash) {
+  return FindKey(slots, mask, records, len_at, key_at, len, hash, [packed](std::size_t i) { return packed[i]; });
+}
+
+// FindKey for a key read in place from its units (KeyWord).
+inline std::size_t FindUnits(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
+                             std::size_t len_at, std::size_t key_at, const char16_t* key, std::size_t len,
+                             std::uint64_t hash) {
+  return FindKey(slots, mask, records, len_at, key_at, len, hash,
+                 [key, len](std::size_t i) { return KeyWord(key, i, len); });
 }
 
 }  // namespace cv::packed_keys
