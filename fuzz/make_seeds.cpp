@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -254,6 +255,17 @@ T Zeroed() {
   T rec;
   std::memset(static_cast<void*>(&rec), 0, sizeof rec);
   return rec;
+}
+
+// The older language record at the start of older settings: a language,
+// code page 1252 and its name, a short string (length byte first).
+std::string OldLanguageImage(std::uint32_t lcid, std::string_view name) {
+  auto lang = Zeroed<cv::Tfixed_lang_details_rec_old>();
+  lang.lcid = lcid;
+  lang.win_codepage = 1252;
+  lang.nome[0] = static_cast<cv::Byte>(name.size());  // names here are short
+  std::memcpy(lang.nome + 1, name.data(), name.size());
+  return Image(lang);
 }
 
 // A fixed-size record image filled field by field at the offsets its layout
@@ -577,12 +589,9 @@ void OldRecords() {
   {
     // The pre-32-bit text settings: the old language record, then tags and
     // markers at their places.
-    auto lang = Zeroed<cv::Tfixed_lang_details_rec_old>();
-    lang.lcid = 0x0409;
-    lang.win_codepage = 1252;
-    std::memcpy(lang.nome, "\x07" "English", 8);
     TImage t(cv::kTextSettingsOldSize);
-    t.b.replace(0, sizeof lang, Image(lang));
+    const std::string lang = OldLanguageImage(0x0409, "English");
+    t.b.replace(0, lang.size(), lang);
     t.U8(632, 1);
     t.U8(635, 1);
     t.U8(637, 1);
@@ -613,12 +622,9 @@ void OldRecords() {
   }
   {
     // Version 4 keyword settings (1212 bytes).
-    auto lang = Zeroed<cv::Tfixed_lang_details_rec_old>();
-    lang.lcid = 0x0407;
-    lang.win_codepage = 1252;
-    std::memcpy(lang.nome, "\x07" "Deutsch", 8);
     TImage k(cv::kKeywordSettingsV4Size);
-    k.b.replace(0, sizeof lang, Image(lang));
+    const std::string lang = OldLanguageImage(0x0407, "Deutsch");
+    k.b.replace(0, lang.size(), lang);
     k.F32(632, 6.63f);
     k.U16(636, 3);
     k.U32(640, 500);

@@ -99,6 +99,14 @@ namespace {
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Appends units that are all below 0x80, a byte each.
+void AppendAscii(std::string& out, std::u16string_view ascii) {
+  const std::size_t at = out.size();
+  out.resize(at + ascii.size());
+  char* to = out.data() + at;
+  for (char16_t c : ascii) *to++ = static_cast<char>(c);
+}
+
 void AppendEscape(std::string& out, char16_t c) {
   static const char kHex[] = "0123456789ABCDEF";
   out += "\\x";
@@ -114,13 +122,8 @@ void AppendShown(std::string& out, std::u16string_view s) {
     // Printable ASCII, the common case, goes straight through, a run at a time.
     std::size_t j = i;
     while (j < s.size() && s[j] >= 0x20 && s[j] < 0x7F) ++j;
-    if (j > i) {
-      const std::size_t at = out.size();
-      out.resize(at + (j - i));
-      char* to = out.data() + at;
-      for (std::size_t k = i; k < j; ++k) *to++ = static_cast<char>(s[k]);
-      i = j;
-    }
+    AppendAscii(out, s.substr(i, j - i));
+    i = j;
     if (i == s.size()) break;
     if (IsControl(s[i])) {
       AppendEscape(out, s[i++]);
@@ -166,10 +169,7 @@ void AssignU8(std::string& out, std::u16string_view s) {
     // the converter whole, so a surrogate pair is never cut apart.
     std::size_t j = i;
     while (j < s.size() && s[j] < 0x80) ++j;
-    const std::size_t at = out.size();
-    out.resize(at + (j - i));
-    char* to = out.data() + at;
-    for (std::size_t k = i; k < j; ++k) *to++ = static_cast<char>(s[k]);
+    AppendAscii(out, s.substr(i, j - i));
     i = j;
     while (j < s.size() && s[j] >= 0x80) ++j;
     if (j > i) out += Utf16ToUtf8(s.substr(i, j - i));
