@@ -208,15 +208,22 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
 
   const std::vector<TItemRange> ranges = SplitItems(source.Items(), JobsFromArgs(args));
   if (ranges.size() > 1) {
-    // Each worker counts the n-grams of its texts and sends them all, with
-    // the spellings of its words; added in text order they are the counts
-    // of all the texts, each n-gram spelled as first met.
+    // This process counts the texts of the first range while a worker counts
+    // each other range and sends all its n-grams, with the spellings of its
+    // words; added in text order after this process's own, they are the
+    // counts of all the texts, each n-gram spelled as first met.
     const Integer skipped_before = source.Skipped();
-    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-      count(r.first, r.end);
-      SendNgramCounts(out, counter, s.n);
-      return source.Skipped() - skipped_before;
-    });
+    TWorkers workers(std::vector<TItemRange>(ranges.begin() + 1, ranges.end()),
+                     [&](const TItemRange& r, TWorkerChannel& out) {
+                       count(r.first, r.end);
+                       SendNgramCounts(out, counter, s.n);
+                       return source.Skipped() - skipped_before;
+                     });
+    Int64 own_bytes = 0, own_words = 0;
+    {
+      const TOthersOnBar on_bar(bar, workers, own_bytes, own_words);
+      count(ranges[0].first, ranges[0].end);
+    }
     std::vector<std::uint32_t> ids;
     TWorkers::THandlers relay;
     relay.data = [&](std::string_view f) {
@@ -225,7 +232,7 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
       return true;
     };
     relay.done = [&] { ids.clear(); };
-    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(own_bytes + bytes, total, own_words + words); };
     workers.Relay(relay);
     source.AddSkipped(workers.Skipped());
   } else {

@@ -358,7 +358,7 @@ bool TWorkers::Handle(std::size_t k, std::uint8_t kind, std::string_view payload
 // Takes the whole frames at the front of `bytes` (and removes them): each
 // handled when it is worker k's turn and nothing of k waits before it, else
 // held.  Progress frames are never held.  False when the run was stopped.
-bool TWorkers::Parse(std::size_t k, std::string& bytes, bool from_held, const THandlers& h) {
+bool TWorkers::Parse(std::size_t k, std::string& bytes, bool from_held, const THandlers& h, bool hold_all) {
   std::size_t at = 0;
   bool go = true;
   while (go && bytes.size() - at >= kFrameHead) {
@@ -386,7 +386,7 @@ bool TWorkers::Parse(std::size_t k, std::string& bytes, bool from_held, const TH
       }
       continue;
     }
-    const bool turn = k == current_ && (from_held || (w_[k].held.empty() && w_[k].spill < 0));
+    const bool turn = !hold_all && k == current_ && (from_held || (w_[k].held.empty() && w_[k].spill < 0));
     if (turn)
       go = Handle(k, kind, payload, h);
     else
@@ -435,7 +435,7 @@ bool TWorkers::Replay(std::size_t k, const THandlers& h) {
   return true;
 }
 
-bool TWorkers::Take(std::size_t k, const THandlers& h) {
+bool TWorkers::Take(std::size_t k, const THandlers& h, bool hold_all) {
   TWorker& w = w_[k];
   char buf[1 << 16];
   const ssize_t n = ::read(w.fd, buf, sizeof buf);
@@ -451,7 +451,35 @@ bool TWorkers::Take(std::size_t k, const THandlers& h) {
     return true;
   }
   w.in.append(buf, static_cast<std::size_t>(n));
-  return Parse(k, w.in, false, h);
+  return Parse(k, w.in, false, h, hold_all);
+}
+
+void TWorkers::Poll() {
+  const THandlers none;
+  for (std::size_t k = 0; k < w_.size(); ++k) {
+    TWorker& w = w_[k];
+    // Up to kHeldMemory bytes of a worker are held in memory; beyond that
+    // it waits in its pipe until Relay (a frame can be larger than that).
+    while (w.fd >= 0 && w.spill < 0 && w.held.size() + w.in.size() + (std::size_t{1} << 16) < kHeldMemory) {
+      pollfd fd{w.fd, POLLIN, 0};
+      const int r = ::poll(&fd, 1, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) break;
+      Take(k, none, true);
+    }
+  }
+}
+
+Int64 TWorkers::Bytes() const {
+  Int64 n = 0;
+  for (const TWorker& w : w_) n += w.bytes;
+  return n;
+}
+
+Int64 TWorkers::Words() const {
+  Int64 n = 0;
+  for (const TWorker& w : w_) n += w.words;
+  return n;
 }
 
 bool TWorkers::Relay(const THandlers& h) {

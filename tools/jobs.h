@@ -129,6 +129,15 @@ class TWorkers {
   // worker's error is thrown as TToolError with its status; a worker that
   // ended without finishing, or sent a damaged frame, is a TToolError too.
   bool Relay(const THandlers& h);
+  // While this process reads texts of its own, which come before those of
+  // every worker: takes what the workers have sent so far without waiting.
+  // Their progress is noted (Bytes, Words); everything else waits for its
+  // turn in Relay.  A worker with kHeldMemory bytes waiting is not read on
+  // (it waits in its pipe), so nothing goes to a temporary file here.
+  void Poll();
+  // Bytes and words read by all the workers, by their last progress.
+  Int64 Bytes() const;
+  Int64 Words() const;
   // Inputs passed over by the workers relayed so far.
   Integer Skipped() const { return skipped_; }
   // Ends the workers still running (SIGKILL) and waits for them.
@@ -136,9 +145,9 @@ class TWorkers {
 
  private:
   struct TWorker;
-  bool Take(std::size_t k, const THandlers& h);
+  bool Take(std::size_t k, const THandlers& h, bool hold_all = false);
   bool Handle(std::size_t k, std::uint8_t kind, std::string_view payload, const THandlers& h);
-  bool Parse(std::size_t k, std::string& bytes, bool from_held, const THandlers& h);
+  bool Parse(std::size_t k, std::string& bytes, bool from_held, const THandlers& h, bool hold_all = false);
   void Hold(std::size_t k, std::string_view frame);
   bool Replay(std::size_t k, const THandlers& h);
   [[noreturn]] void Died(std::size_t k);
@@ -148,12 +157,35 @@ class TWorkers {
   Integer skipped_ = 0;
 };
 
+// While it lives, `bar` shows the workers' progress beside what this
+// process reads (kept in own_bytes and own_words), and the workers are
+// polled at each of its updates.
+class TOthersOnBar {
+ public:
+  TOthersOnBar(TProgressBar& bar, TWorkers& workers, Int64& own_bytes, Int64& own_words) : bar_(bar) {
+    bar.others = [&workers, &own_bytes, &own_words](Int64& bytes, Int64& words) {
+      own_bytes = bytes;
+      own_words = words;
+      workers.Poll();
+      bytes += workers.Bytes();
+      words += workers.Words();
+    };
+  }
+  ~TOthersOnBar() { bar_.others = nullptr; }
+  TOthersOnBar(const TOthersOnBar&) = delete;
+  TOthersOnBar& operator=(const TOthersOnBar&) = delete;
+
+ private:
+  TProgressBar& bar_;
+};
+
 // Reads the chosen texts of source into data through scan(first, end),
 // which answers the results of the texts [first, end): in this process, or,
-// when `jobs` splits the texts into several ranges, a worker process a
-// range.  A worker's results reach the parent through send(out, part) and
-// take(frame, part), and are added there in text order by add(part);
-// `damaged` is the failure when they cannot be read.
+// when `jobs` splits the texts into several ranges, this process the first
+// range and a worker process each other range.  A worker's results reach the
+// parent through send(out, part) and take(frame, part); every part, this
+// process's first, is added in text order by add(part); `damaged` is the
+// failure when a worker's results cannot be read.
 template <class TData, class TScan, class TSend, class TTake, class TAdd>
 void ScanInJobs(TTextSource& source, std::size_t jobs, TProgressBar& bar, TData& data, const TScan& scan,
                 const TSend& send, const TTake& take, const TAdd& add, const char* damaged) {
@@ -163,11 +195,19 @@ void ScanInJobs(TTextSource& source, std::size_t jobs, TProgressBar& bar, TData&
     return;
   }
   const Integer skipped_before = source.Skipped();
-  TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-    send(out, scan(r.first, r.end));
-    return source.Skipped() - skipped_before;
-  });
+  TWorkers workers(std::vector<TItemRange>(ranges.begin() + 1, ranges.end()),
+                   [&](const TItemRange& r, TWorkerChannel& out) {
+                     send(out, scan(r.first, r.end));
+                     return source.Skipped() - skipped_before;
+                   });
+  Int64 own_bytes = 0, own_words = 0;
   TData part;
+  {
+    const TOthersOnBar on_bar(bar, workers, own_bytes, own_words);
+    part = scan(ranges[0].first, ranges[0].end);
+  }
+  add(std::move(part));
+  part = TData{};
   TWorkers::THandlers relay;
   relay.data = [&](std::string_view f) {
     if (!take(f, part)) throw TToolError(damaged);
@@ -178,7 +218,7 @@ void ScanInJobs(TTextSource& source, std::size_t jobs, TProgressBar& bar, TData&
     part = TData{};
   };
   const Int64 total = source.TotalBytes();
-  relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total, words); };
+  relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(own_bytes + bytes, total, own_words + words); };
   workers.Relay(relay);
   source.AddSkipped(workers.Skipped());
   bar.Finish();

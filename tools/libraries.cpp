@@ -169,6 +169,7 @@ void TProgressBar::Update(Int64 done, Int64 total, Int64 words) {
     WorkerHooks().progress(done, words);
     return;
   }
+  if (others) others(done, words);
   const Integer percent = total > 0 ? static_cast<Integer>(std::min<Int64>(100, done * 100 / total)) : 0;
   if (percent != last_percent_ && cairn_) {
     cairn_->ReportProgress(percent, static_cast<Integer>(std::min<Int64>(words, 0x7FFFFFFF)), u"corvane");

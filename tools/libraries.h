@@ -3,6 +3,7 @@
 // library's record headers meet no other subsystem's in one unit.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,11 @@ class TProgressBar {
   // Files done of total (shown from the next Update on).
   void Files(Int64 done, Int64 total);
   void Finish();
+
+  // When set, every Update first passes its bytes done and words through
+  // it, so that what other processes have read can be added (a parent that
+  // reads texts of its own while its workers read theirs).
+  std::function<void(Int64& done, Int64& words)> others;
 
  private:
   const TCairn* cairn_;

@@ -152,7 +152,10 @@ TEST_F(CorvaneJobs, InterruptedRunsLeaveNoResultsFileAndNoWorker) {
   for (int i = 0; i < 150000; ++i) text += "alpha beta gamma delta the ";
   for (int i = 0; i < 4; ++i) Write("big" + std::to_string(i) + ".txt", text);
   const std::vector<std::string> corpus = {"big0.txt", "big1.txt", "big2.txt", "big3.txt"};
-  for (const char* command : {"wordlist . -o out.cvw", "concord 'a*' . -w 200 -o out.cvc"}) {
+  // The word list's parent reads the first texts itself, beside one worker;
+  // the concordance's parent relays two workers.
+  for (const auto& [command, workers] :
+       {std::pair{"wordlist . -o out.cvw", 1}, std::pair{"concord 'a*' . -w 200 -o out.cvc", 2}}) {
     const std::string cmd =
         "cd " + Quoted(dir_.string()) + " && exec " + Corvane() + " " + command + " --jobs 2 >/dev/null 2>&1";
     const pid_t pid = ::fork();
@@ -174,7 +177,7 @@ TEST_F(CorvaneJobs, InterruptedRunsLeaveNoResultsFileAndNoWorker) {
       std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
       int kids = 0;
       for (long child; children >> child;) ++kids;
-      ready = !others.empty() && kids == 2;
+      ready = !others.empty() && kids == workers;
       if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(-pid, SIGINT);
@@ -199,32 +202,36 @@ TEST_F(CorvaneJobs, InterruptedRunsLeaveNoResultsFileAndNoWorker) {
 }
 
 // A worker that dies (here killed) fails the run, which says how, rather
-// than giving a result without its texts.
+// than giving a result without its texts: while the parent relays it
+// (concord), or while the parent reads texts of its own (wordlist).
 TEST_F(CorvaneJobs, AWorkerThatDiesFailsTheRun) {
   std::string text;
   for (int i = 0; i < 150000; ++i) text += "alpha beta gamma delta the ";
   for (int i = 0; i < 4; ++i) Write("big" + std::to_string(i) + ".txt", text);
-  const std::string cmd = "cd " + Quoted(dir_.string()) + " && exec " + Corvane() +
-                          " concord 'a*' . -w 200 --jobs 2 >/dev/null 2>err.txt";
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+  for (const auto& [command, workers] : {std::pair{"concord 'a*' . -w 200", 2u}, std::pair{"wordlist .", 1u}}) {
+    const std::string cmd = "cd " + Quoted(dir_.string()) + " && exec " + Corvane() + " " + command +
+                            " --jobs 2 >/dev/null 2>err.txt";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::vector<long> kids;
+    for (int i = 0; i < 1000 && kids.size() < workers; ++i) {
+      kids.clear();
+      std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+      for (long child; children >> child;) kids.push_back(child);
+      if (kids.size() < workers) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(kids.size(), workers) << command;
+    ::kill(static_cast<pid_t>(kids.back()), SIGKILL);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << command << " " << st;
+    EXPECT_EQ(Read("err.txt"), "corvane: a worker process reading the texts was ended by signal 9 (Killed)\n")
+        << command;
   }
-  std::vector<long> kids;
-  for (int i = 0; i < 1000 && kids.size() < 2; ++i) {
-    kids.clear();
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    for (long child; children >> child;) kids.push_back(child);
-    if (kids.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_EQ(kids.size(), 2u);
-  ::kill(static_cast<pid_t>(kids[1]), SIGKILL);
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
-  EXPECT_EQ(Read("err.txt"), "corvane: a worker process reading the texts was ended by signal 9 (Killed)\n");
 }
 
 // Ctrl-C with the output on a terminal (a pseudo-terminal here): the lines
