@@ -173,7 +173,7 @@ class TTableOf final : public TNgramCounter::TTable {
     for (const TPart& p : parts_)
       for (const TCell& c : p.cells)
         if (c.freq != 0)
-          each(spellings_.data() + std::size_t{c.spelling} * N, static_cast<Int64>(c.freq),
+          each(spellings_.At(c.spelling), static_cast<Int64>(c.freq),
                static_cast<Integer>(c.texts));
   }
 
@@ -185,50 +185,159 @@ class TTableOf final : public TNgramCounter::TTable {
     // highest, when they fit; else compared one by one.
     unsigned bits = 1;
     while (bits < 32 && (std::size_t{1} << bits) < rank.size()) ++bits;
-    if (bits * N <= 64) return SortedBy<true>(min_freq, min_texts, top, rank, bits);
-    return SortedBy<false>(min_freq, min_texts, top, rank, bits);
+    if (bits * N <= 64) return SortedPacked(min_freq, min_texts, top, rank, bits);
+    return SortedByWords(min_freq, min_texts, top, rank);
   }
 
  private:
-  template <bool kPacked>
-  std::vector<TNgramRow> SortedBy(Int64 min_freq, Integer min_texts, std::size_t top,
-                                  const std::vector<std::uint32_t>& rank, unsigned bits) const {
+  // Sorted when the ranks of an n-gram's words fit one 64-bit number: the
+  // n-grams go to a bucket per frequency, the buckets laid out from the
+  // highest frequency down, and each bucket is put in order of its packed
+  // ranks (a radix sort when it is large).
+  std::vector<TNgramRow> SortedPacked(Int64 min_freq, Integer min_texts, std::size_t top,
+                                      const std::vector<std::uint32_t>& rank, unsigned bits) const {
+    const auto kept = [&](const TCell& c) {
+      return c.freq != 0 && static_cast<Int64>(c.freq) >= min_freq && static_cast<Integer>(c.texts) >= min_texts;
+    };
+    // The distinct frequencies, highest first, and where each bucket starts.
+    constexpr std::uint64_t kSmall = 4096;  // frequencies below this are counted in an array
+    std::vector<std::size_t> small(kSmall, 0);
+    std::vector<std::uint64_t> large;
+    for (const TPart& p : parts_)
+      for (const TCell& c : p.cells)
+        if (kept(c)) {
+          if (c.freq < kSmall)
+            ++small[c.freq];
+          else
+            large.push_back(c.freq);
+        }
+    std::sort(large.begin(), large.end(), std::greater<>());
+    std::vector<std::uint64_t> freqs;        // of each bucket
+    std::vector<std::size_t> starts;         // of each bucket, then the end
+    std::vector<std::size_t> small_bucket(kSmall, 0);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < large.size();) {
+      std::size_t j = i;
+      while (j < large.size() && large[j] == large[i]) ++j;
+      freqs.push_back(large[i]);
+      starts.push_back(at);
+      at += j - i;
+      i = j;
+    }
+    for (std::uint64_t f = kSmall; f-- > 1;) {
+      if (small[f] == 0) continue;
+      small_bucket[f] = freqs.size();
+      freqs.push_back(f);
+      starts.push_back(at);
+      at += small[f];
+    }
+    starts.push_back(at);
+    const std::size_t count = at;
+    const auto bucket_of = [&](std::uint64_t f) -> std::size_t {
+      if (f < kSmall) return small_bucket[f];
+      // The few large frequencies: freqs runs from the highest down.
+      return static_cast<std::size_t>(std::lower_bound(freqs.begin(), freqs.end(), f, std::greater<>()) -
+                                      freqs.begin());
+    };
+    struct TItem {
+      std::uint64_t words;  // the packed ranks
+      std::uint32_t at;     // the n-gram's number (spellings_.At(at) are its spelling ids)
+      std::uint32_t texts;
+    };
+    std::vector<TItem> items(count);
+    std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
+    for (const TPart& p : parts_)
+      for (const TCell& c : p.cells)
+        if (kept(c)) {
+          std::uint64_t words = 0;
+          for (std::size_t j = 0; j < N; ++j) words = words << bits | rank[c.ids[j]];
+          items[fill[bucket_of(c.freq)]++] = {words, c.spelling, c.texts};
+        }
+    // Each bucket in order of its ranks, as far as `top` reaches.
+    const std::size_t wanted = top > 0 ? std::min(top, count) : count;
+    std::vector<TItem> spare;
+    const auto by_words = [](const TItem& a, const TItem& b) { return a.words < b.words; };
+    for (std::size_t b = 0; b + 1 < starts.size() && starts[b] < wanted; ++b) {
+      TItem* first = items.data() + starts[b];
+      TItem* last = items.data() + starts[b + 1];
+      const std::size_t n = static_cast<std::size_t>(last - first);
+      if (starts[b + 1] > wanted) {
+        std::partial_sort(first, items.data() + wanted, last, by_words);
+      } else if (n < 4096) {
+        std::sort(first, last, by_words);
+      } else {
+        if (spare.size() < n) spare.resize(n);
+        RadixByWords(first, spare.data(), n, bits * N);
+      }
+    }
+    std::vector<TNgramRow> rows(wanted);
+    std::size_t b = 0;
+    for (std::size_t i = 0; i < wanted; ++i) {
+      while (starts[b + 1] <= i) ++b;
+      TNgramRow& row = rows[i];
+      row.freq = static_cast<Int64>(freqs[b]);
+      row.texts = static_cast<Integer>(items[i].texts);
+      std::memcpy(row.words, spellings_.At(items[i].at), sizeof(std::uint32_t) * N);
+    }
+    return rows;
+  }
+
+  // Sorts n items on their low `bits` bits of `words`, eleven bits a pass,
+  // through `spare` (room for n); a pass whose digit is the same for every
+  // item is left out.
+  template <class TItem>
+  static void RadixByWords(TItem* items, TItem* spare, std::size_t n, unsigned bits) {
+    constexpr unsigned kDigit = 11;
+    constexpr std::size_t kValues = std::size_t{1} << kDigit;
+    const unsigned passes = (bits + kDigit - 1) / kDigit;
+    std::vector<std::size_t> counts(static_cast<std::size_t>(passes) * kValues, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      for (unsigned p = 0; p < passes; ++p) ++counts[p * kValues + ((items[i].words >> (p * kDigit)) & (kValues - 1))];
+    TItem* from = items;
+    TItem* to = spare;
+    for (unsigned p = 0; p < passes; ++p) {
+      std::size_t* c = counts.data() + p * kValues;
+      if (c[(from[0].words >> (p * kDigit)) & (kValues - 1)] == n) continue;
+      std::size_t sum = 0;
+      for (std::size_t v = 0; v < kValues; ++v) {
+        const std::size_t k = c[v];
+        c[v] = sum;
+        sum += k;
+      }
+      for (std::size_t i = 0; i < n; ++i) to[c[(from[i].words >> (p * kDigit)) & (kValues - 1)]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != items) std::memcpy(items, from, n * sizeof(TItem));
+  }
+
+  // Sorted when the packed ranks would not fit: compared word by word.
+  std::vector<TNgramRow> SortedByWords(Int64 min_freq, Integer min_texts, std::size_t top,
+                                       const std::vector<std::uint32_t>& rank) const {
     struct TKey {
       std::uint64_t order;  // ~freq: the most frequent first
-      std::uint64_t words;  // the packed ranks, or the n-gram's folded ids in `cells`
-      std::uint32_t at;     // the n-gram's number (its place in spellings_ / N)
+      std::uint32_t at;     // the n-gram's number (spellings_.At(at) are its spelling ids)
       std::uint32_t texts;
     };
     std::vector<TKey> keys;
     keys.reserve(used_);
-    std::vector<const std::uint32_t*> ids;  // unpacked: the keys' folded ids, by number
-    if (!kPacked) ids.resize(used_);
+    std::vector<const std::uint32_t*> ids(used_);  // the keys' folded ids in `cells`, by number
     for (const TPart& p : parts_) {
       for (const TCell& c : p.cells) {
         if (c.freq == 0 || static_cast<Int64>(c.freq) < min_freq || static_cast<Integer>(c.texts) < min_texts)
           continue;
-        std::uint64_t words = 0;
-        if constexpr (kPacked) {
-          for (std::size_t j = 0; j < N; ++j) words = words << bits | rank[c.ids[j]];
-        } else {
-          ids[c.spelling] = c.ids;
-        }
-        keys.push_back({~c.freq, words, c.spelling, c.texts});
+        ids[c.spelling] = c.ids;
+        keys.push_back({~c.freq, c.spelling, c.texts});
       }
     }
     const auto before = [&](const TKey& a, const TKey& b) {
       if (a.order != b.order) return a.order < b.order;
-      if constexpr (kPacked) {
-        return a.words < b.words;
-      } else {
-        const std::uint32_t* x = ids[a.at];
-        const std::uint32_t* y = ids[b.at];
-        for (std::size_t j = 0; j < N; ++j) {
-          const std::uint32_t ra = rank[x[j]], rb = rank[y[j]];
-          if (ra != rb) return ra < rb;
-        }
-        return false;
+      const std::uint32_t* x = ids[a.at];
+      const std::uint32_t* y = ids[b.at];
+      for (std::size_t j = 0; j < N; ++j) {
+        const std::uint32_t ra = rank[x[j]], rb = rank[y[j]];
+        if (ra != rb) return ra < rb;
       }
+      return false;
     };
     if (top > 0 && top < keys.size()) {
       std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
@@ -241,18 +350,17 @@ class TTableOf final : public TNgramCounter::TTable {
       TNgramRow& row = rows[i];
       row.freq = static_cast<Int64>(~keys[i].order);
       row.texts = static_cast<Integer>(keys[i].texts);
-      std::memcpy(row.words, spellings_.data() + std::size_t{keys[i].at} * N, sizeof(std::uint32_t) * N);
+      std::memcpy(row.words, spellings_.At(keys[i].at), sizeof(std::uint32_t) * N);
     }
     return rows;
   }
-
 
   // Cells of 32 bytes sit two to a cache line.
   struct alignas(sizeof(std::uint32_t) * N + 20 <= 32 ? 32 : 8) TCell {
     std::uint32_t ids[N];
     std::uint32_t texts;
     std::uint32_t last;      // number of the last text met in
-    std::uint32_t spelling;  // its first spelling's ids are spellings_[spelling * N ..]
+    std::uint32_t spelling;  // its number: its first spelling's ids are spellings_.At(spelling)
     std::uint64_t freq;      // 0: an empty cell
   };
   // Cells are probed at random: huge pages spare most of the TLB misses.
@@ -340,12 +448,12 @@ class TTableOf final : public TNgramCounter::TTable {
   void Insert(TPart& p, TCell& c, const std::uint32_t* folded, const std::uint32_t* spelling, std::uint32_t freq,
               std::uint32_t text) {
     if (used_ >= 0xFFFFFFFFull / N) throw std::length_error("n-gram list too large");
+    spellings_.Append(spelling, used_);
     std::memcpy(c.ids, folded, sizeof c.ids);
     c.freq = freq;
     c.texts = kMerging ? text : 1;
     c.last = kMerging ? kNoText : text;
     c.spelling = static_cast<std::uint32_t>(used_);
-    spellings_.insert(spellings_.end(), spelling, spelling + N);
     ++used_;
     // At most half the cells are in use, so probes stay short.
     if (++p.used * 2 > p.cells.size()) Grow(p);
@@ -360,7 +468,6 @@ class TTableOf final : public TNgramCounter::TTable {
       while (size < 2 * each) size *= 2;
       if (size > p.cells.size()) Grow(p, size);
     }
-    spellings_.reserve(ngrams * N);
   }
 
   static void Grow(TPart& p) { Grow(p, p.cells.size() * 2); }
@@ -381,7 +488,25 @@ class TTableOf final : public TNgramCounter::TTable {
   std::vector<std::size_t> fill_;
   std::size_t used_ = 0;
   bool merging_ = false;  // the buffers hold counts made elsewhere
-  std::vector<std::uint32_t> spellings_;  // N spelling ids per n-gram, in the order first met
+  // The N spelling ids of each n-gram, by number (in the order first met),
+  // in blocks that stay where they are as the list grows.
+  class TSpellings {
+   public:
+    void Append(const std::uint32_t* ids, std::size_t number) {
+      if ((number & kMask) == 0) blocks_.emplace_back(new std::uint32_t[kBlock * N]);
+      std::memcpy(blocks_.back().get() + (number & kMask) * N, ids, sizeof(std::uint32_t) * N);
+    }
+    const std::uint32_t* At(std::size_t number) const {
+      return blocks_[number >> kBits].get() + (number & kMask) * N;
+    }
+
+   private:
+    static constexpr unsigned kBits = 16;
+    static constexpr std::size_t kBlock = std::size_t{1} << kBits;
+    static constexpr std::size_t kMask = kBlock - 1;
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+  };
+  TSpellings spellings_;
 };
 
 std::unique_ptr<TNgramCounter::TTable> MakeTable(std::size_t n) {

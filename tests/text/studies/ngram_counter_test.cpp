@@ -242,7 +242,8 @@ TEST(NgramCounter, AddsLargeCounts) {
 // Many distinct n-grams over many texts: the tables grow while counting,
 // texts are counted once each however often an n-gram comes in one, and the
 // order holds whether an n-gram's word ranks fit in one number (400 words) or
-// not (6000 words, five to an n-gram).
+// not (6000 words, five to an n-gram), for thousands of n-grams of one
+// frequency and for frequencies in the thousands, whole or cut by `top`.
 TEST(NgramCounter, ManyDistinctNgramsAcrossTexts) {
   for (std::uint32_t vocabulary : {400u, 6000u}) {
     std::vector<string> texts;
@@ -259,8 +260,12 @@ TEST(NgramCounter, ManyDistinctNgramsAcrossTexts) {
       }
       texts.push_back(s);
     }
+    string often;
+    for (int i = 0; i < 5000; ++i) often += i % 1000 ? u"Often seen " : u"often seen ";
+    texts.push_back(often);
     for (std::size_t n : {2, 5})
-      EXPECT_EQ(Count(texts, n, 4096, 1, 1, 0), Oracle(texts, n, 1, 1, 0)) << vocabulary << " " << n;
+      for (std::size_t top : {0, 1, 2, 3000})
+        EXPECT_EQ(Count(texts, n, 4096, 1, 1, top), Oracle(texts, n, 1, 1, top)) << vocabulary << " " << n << " " << top;
   }
 }
 
