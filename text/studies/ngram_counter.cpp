@@ -255,7 +255,6 @@ class TTableOf final : public TNgramCounter::TTable {
         }
     // Each bucket in order of its ranks, as far as `top` reaches.
     const std::size_t wanted = top > 0 ? std::min(top, count) : count;
-    std::vector<TItem> spare;
     const auto by_words = [](const TItem& a, const TItem& b) { return a.words < b.words; };
     for (std::size_t b = 0; b + 1 < starts.size() && starts[b] < wanted; ++b) {
       TItem* first = items.data() + starts[b];
@@ -266,8 +265,7 @@ class TTableOf final : public TNgramCounter::TTable {
       } else if (n < 4096) {
         std::sort(first, last, by_words);
       } else {
-        if (spare.size() < n) spare.resize(n);
-        RadixByWords(first, spare.data(), n, bits * N);
+        RadixByWords(first, n, (bits * N - 1) / 8 * 8);
       }
     }
     std::vector<TNgramRow> rows(wanted);
@@ -282,32 +280,43 @@ class TTableOf final : public TNgramCounter::TTable {
     return rows;
   }
 
-  // Sorts n items on their low `bits` bits of `words`, eleven bits a pass,
-  // through `spare` (room for n); a pass whose digit is the same for every
-  // item is left out.
+  // Sorts n items on the bits of `words` from `shift` + 7 down, in place: a
+  // byte at a time from the highest, each run of one byte value sorted on
+  // the bytes below; short runs by comparison.
   template <class TItem>
-  static void RadixByWords(TItem* items, TItem* spare, std::size_t n, unsigned bits) {
-    constexpr unsigned kDigit = 11;
-    constexpr std::size_t kValues = std::size_t{1} << kDigit;
-    const unsigned passes = (bits + kDigit - 1) / kDigit;
-    std::vector<std::size_t> counts(static_cast<std::size_t>(passes) * kValues, 0);
-    for (std::size_t i = 0; i < n; ++i)
-      for (unsigned p = 0; p < passes; ++p) ++counts[p * kValues + ((items[i].words >> (p * kDigit)) & (kValues - 1))];
-    TItem* from = items;
-    TItem* to = spare;
-    for (unsigned p = 0; p < passes; ++p) {
-      std::size_t* c = counts.data() + p * kValues;
-      if (c[(from[0].words >> (p * kDigit)) & (kValues - 1)] == n) continue;
-      std::size_t sum = 0;
-      for (std::size_t v = 0; v < kValues; ++v) {
-        const std::size_t k = c[v];
-        c[v] = sum;
-        sum += k;
-      }
-      for (std::size_t i = 0; i < n; ++i) to[c[(from[i].words >> (p * kDigit)) & (kValues - 1)]++] = from[i];
-      std::swap(from, to);
+  static void RadixByWords(TItem* items, std::size_t n, unsigned shift) {
+    if (n < 64) {
+      std::sort(items, items + n, [](const TItem& a, const TItem& b) { return a.words < b.words; });
+      return;
     }
-    if (from != items) std::memcpy(items, from, n * sizeof(TItem));
+    const auto digit = [shift](const TItem& t) { return static_cast<std::size_t>((t.words >> shift) & 0xFF); };
+    std::size_t head[256] = {}, tail[256];
+    for (std::size_t i = 0; i < n; ++i) ++head[digit(items[i])];
+    std::size_t sum = 0;
+    for (std::size_t d = 0; d < 256; ++d) {
+      const std::size_t k = head[d];
+      head[d] = sum;
+      sum += k;
+      tail[d] = sum;
+    }
+    std::size_t start[257];
+    for (std::size_t d = 0; d < 256; ++d) start[d] = head[d];
+    start[256] = n;
+    // Each item is moved straight to the run of its byte value.
+    for (std::size_t d = 0; d < 256; ++d) {
+      while (head[d] < tail[d]) {
+        TItem t = items[head[d]];
+        std::size_t e = digit(t);
+        while (e != d) {
+          std::swap(t, items[head[e]++]);
+          e = digit(t);
+        }
+        items[head[d]++] = t;
+      }
+    }
+    if (shift == 0) return;
+    for (std::size_t d = 0; d < 256; ++d)
+      if (start[d + 1] - start[d] > 1) RadixByWords(items + start[d], start[d + 1] - start[d], shift - 8);
   }
 
   // Sorted when the packed ranks would not fit: compared word by word.
