@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "platform/nls.h"
 #include "platform/utf.h"
 #include "search/words/search_parsing.h"
@@ -131,6 +133,14 @@ TTableFormat ConcordFormat(const TArgs& args) {
 // The first SIGINT only sets the flag and puts back the handler it found
 // (which removes a results file being written), so a second one ends the
 // process at once.
+// Closes the files of a list when it goes out of scope.
+struct TFileCloser {
+  const std::vector<int>& fds;
+  ~TFileCloser() {
+    for (int fd : fds) FileSystem().Close(fd);
+  }
+};
+
 volatile std::sig_atomic_t g_interrupted = 0;
 struct sigaction g_previous_interrupt {};
 
@@ -320,14 +330,47 @@ int ConcordCommand(const TArgList& argv) {
     // Plain lines on standard output and nothing else: each worker makes
     // its own lines, and here they are written in text order.
     const bool worker_lines = !sorter && !table && !saver && !renderer && most == 0;
-    TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
-      if (worker_lines) {
+    // Then, when each worker can have a file for its lines, this process
+    // prints the lines of the first range itself, and the workers' files are
+    // copied out after, as far as their frames say the lines go: the lines
+    // never pass through a pipe or wait in a file of the parent's.
+    std::vector<int> line_files;
+    if (worker_lines) {
+      for (std::size_t k = 1; k < ranges.size(); ++k) {
+        const int fd = TemporaryFile();
+        if (fd < 0) break;
+        line_files.push_back(fd);
+      }
+      if (line_files.size() + 1 != ranges.size()) {
+        for (int fd : line_files) FileSystem().Close(fd);
+        line_files.clear();
+      }
+    }
+    const TFileCloser close_line_files{line_files};
+    if (!line_files.empty()) {
+      const std::vector<TItemRange> rest(ranges.begin() + 1, ranges.end());
+      TWorkers workers(rest, [&](const TItemRange& r, TWorkerChannel& out) {
+        std::size_t k = 0;
+        while (rest[k].first != r.first) ++k;
+        const int fd = line_files[k];
         TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
         lines.Begin(mo.typed, files);
         lines.TakeLines();  // the header is the parent's
-        Int64 made = 0;
+        Int64 made = 0, written = 0;
         const auto send_lines = [&] {
-          if (made > 0) SendLines(out, made, lines.TakeLines());
+          if (made == 0) return;
+          const std::string text = lines.TakeLines();
+          for (std::size_t at = 0; at < text.size();) {
+            std::size_t n = 0;
+            const int err = FileSystem().Write(fd, text.data() + at, text.size() - at, written, n);
+            if (err == EINTR) continue;
+            if (err != 0 || n == 0)
+              throw TToolError(std::string("cannot write a temporary file (") +
+                               (err != 0 ? std::strerror(err) : "nothing written") + ")");
+            at += n;
+            written += static_cast<Int64>(n);
+          }
+          SendLineSpan(out, made, written);
           made = 0;
         };
         out.before_note = send_lines;
@@ -338,45 +381,100 @@ int ConcordCommand(const TArgList& argv) {
         for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
         send_lines();
         return source.Skipped() - skipped_before;
-      }
-      std::string frame;
-      out.before_note = [&] { FlushHits(out, frame); };
-      const auto send = [&](const THitView& view, std::u16string_view before, std::u16string_view after) {
-        PutHit(frame, view, search.HitWord(), before, after, keep);
-        out.DataWhenFull(frame);
-      };
-      for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, send, {}, piece_done);
-      FlushHits(out, frame);
-      return source.Skipped() - skipped_before;
-    });
-    TWorkers::THandlers relay;
-    std::vector<Int64> found(search.Matcher().Words().size(), 0);
-    std::size_t words_left = found.size();
-    relay.data = [&](std::string_view f) {
-      if (worker_lines) {
-        Int64 n = 0;
-        std::string_view text;
-        if (!TakeLines(f, n, text)) throw TToolError("a worker process sent damaged lines");
-        printer.AddLines(text);
-        hits += n;
-        return true;
-      }
-      const bool whole = TakeHits(f, [&](const THitView& view, Integer w, std::u16string_view before,
-                                        std::u16string_view after) {
-        if (words_left == 0) return;
-        if (w < 0 || static_cast<std::size_t>(w) >= found.size())
-          throw TToolError("a worker process sent damaged hits");
-        if (most > 0 && found[static_cast<std::size_t>(w)] >= most) return;
-        on_hit(view, before, after);
-        if (most > 0 && ++found[static_cast<std::size_t>(w)] >= most) --words_left;
       });
-      if (!whole) throw TToolError("a worker process sent damaged hits");
-      return words_left > 0;
-    };
-    relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total_bytes, words); };
-    relay.interrupted = &g_interrupted;
-    workers.Relay(relay);
-    source.AddSkipped(workers.Skipped());
+      Int64 own_bytes = 0, own_words = 0;
+      {
+        const TOthersOnBar on_bar(bar, workers, own_bytes, own_words);
+        for (std::size_t fi = ranges[0].first; fi < ranges[0].end && !g_interrupted; ++fi) {
+          bar.Files(static_cast<Int64>(fi), static_cast<Int64>(files.size()));
+          search.ReadText(fi, need_text, on_hit, interrupted, piece_done);
+        }
+      }
+      if (!g_interrupted) {
+        std::size_t k = 0;
+        Int64 copied = 0;
+        TWorkers::THandlers relay;
+        relay.data = [&](std::string_view f) {
+          Int64 n = 0, end = 0;
+          if (!TakeLineSpan(f, n, end) || end < copied || end - copied > Int64{1} << 30)
+            throw TToolError("a worker process sent damaged lines");
+          if (!printer.CopyLines(line_files[k], copied, end))
+            throw TToolError(std::string("cannot read a temporary file (") +
+                             (errno != 0 ? std::strerror(errno) : "cut short") + ")");
+          copied = end;
+          hits += n;
+          return true;
+        };
+        relay.done = [&] {
+          ++k;
+          copied = 0;
+        };
+        relay.progress = [&](Int64 bytes, Int64 words) {
+          bar.Update(own_bytes + bytes, total_bytes, own_words + words);
+        };
+        relay.interrupted = &g_interrupted;
+        workers.Relay(relay);
+      }
+      source.AddSkipped(workers.Skipped());
+    } else {
+      TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
+        if (worker_lines) {
+          TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
+          lines.Begin(mo.typed, files);
+          lines.TakeLines();  // the header is the parent's
+          Int64 made = 0;
+          const auto send_lines = [&] {
+            if (made > 0) SendLines(out, made, lines.TakeLines());
+            made = 0;
+          };
+          out.before_note = send_lines;
+          const auto line = [&](const THitView& view, std::u16string_view, std::u16string_view) {
+            lines.Hit(view);
+            if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
+          };
+          for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
+          send_lines();
+          return source.Skipped() - skipped_before;
+        }
+        std::string frame;
+        out.before_note = [&] { FlushHits(out, frame); };
+        const auto send = [&](const THitView& view, std::u16string_view before, std::u16string_view after) {
+          PutHit(frame, view, search.HitWord(), before, after, keep);
+          out.DataWhenFull(frame);
+        };
+        for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, send, {}, piece_done);
+        FlushHits(out, frame);
+        return source.Skipped() - skipped_before;
+      });
+      TWorkers::THandlers relay;
+      std::vector<Int64> found(search.Matcher().Words().size(), 0);
+      std::size_t words_left = found.size();
+      relay.data = [&](std::string_view f) {
+        if (worker_lines) {
+          Int64 n = 0;
+          std::string_view text;
+          if (!TakeLines(f, n, text)) throw TToolError("a worker process sent damaged lines");
+          printer.AddLines(text);
+          hits += n;
+          return true;
+        }
+        const bool whole = TakeHits(f, [&](const THitView& view, Integer w, std::u16string_view before,
+                                          std::u16string_view after) {
+          if (words_left == 0) return;
+          if (w < 0 || static_cast<std::size_t>(w) >= found.size())
+            throw TToolError("a worker process sent damaged hits");
+          if (most > 0 && found[static_cast<std::size_t>(w)] >= most) return;
+          on_hit(view, before, after);
+          if (most > 0 && ++found[static_cast<std::size_t>(w)] >= most) --words_left;
+        });
+        if (!whole) throw TToolError("a worker process sent damaged hits");
+        return words_left > 0;
+      };
+      relay.progress = [&](Int64 bytes, Int64 words) { bar.Update(bytes, total_bytes, words); };
+      relay.interrupted = &g_interrupted;
+      workers.Relay(relay);
+      source.AddSkipped(workers.Skipped());
+    }
   }
   bar.Finish();
   if (catch_interrupt) {

@@ -58,7 +58,9 @@ TWorkerChannel* g_channel = nullptr;
 void NoteHook(const std::string& message) { g_channel->Note(message); }
 void ProgressHook(Int64 done, Int64 words) { g_channel->Progress(done, words); }
 
-// An unnamed temporary file (made, then its name removed), or -1 with errno.
+
+}  // namespace
+
 int TemporaryFile() {
   const char* dir = std::getenv("TMPDIR");
   const std::string folder = dir && *dir ? dir : "/tmp";
@@ -72,8 +74,6 @@ int TemporaryFile() {
   FileSystem().Unlink(name);
   return fd;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 

@@ -56,6 +56,11 @@ constexpr std::size_t kMaxJobs = 64;
 constexpr std::size_t kMaxFrame = std::size_t{64} << 20;
 constexpr std::size_t kHeldMemory = std::size_t{4} << 20;
 
+// An unnamed temporary file in $TMPDIR (else /tmp): made, then its name
+// removed, so nothing is left of it once closed.  -1 with errno when it
+// cannot be made.
+int TemporaryFile();
+
 // --jobs N (1 to kMaxJobs); by default the number of processors this
 // process may run on.  UsageError for another value.
 std::size_t JobsFromArgs(const TArgs& args);

@@ -337,4 +337,18 @@ bool TakeLines(std::string_view frame, Int64& hits, std::string_view& lines) {
   return c.GetBytes(c.remaining(), lines);
 }
 
+void SendLineSpan(TWorkerChannel& out, Int64 hits, Int64 end) {
+  std::string frame(1, 'F');
+  PutFixed64(frame, static_cast<std::uint64_t>(hits));
+  PutFixed64(frame, static_cast<std::uint64_t>(end));
+  out.Data(frame);
+}
+
+bool TakeLineSpan(std::string_view frame, Int64& hits, Int64& end) {
+  Cursor c(frame);
+  std::uint8_t tag = 0;
+  return c.GetFixed8(tag) && tag == 'F' && GetInt64(c, hits) && hits >= 0 && GetInt64(c, end) && end >= 0 &&
+         c.empty();
+}
+
 }  // namespace cv::tool

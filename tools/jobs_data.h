@@ -16,6 +16,8 @@
 //                words in 'A' frames: count:u32 (at:i64)*
 //   lines        'L' hits:i64 bytes: concordance lines as the terminal
 //                printer makes them, for that many hits
+//                'F' hits:i64 end:i64: the same written by the worker to a
+//                file the parent gave it, up to byte `end`
 //   hits         'H' count:u32 (file:i32 pos:i64 len:i64 word:i32 left:utf16
 //                word:utf16 right:utf16 before:utf16 after:utf16)*
 //
@@ -77,5 +79,10 @@ bool TakeHits(std::string_view frame, const THitRecordFunct& hit);
 // hits they show.
 void SendLines(TWorkerChannel& out, Int64 hits, std::string_view lines);
 bool TakeLines(std::string_view frame, Int64& hits, std::string_view& lines);
+// Concordance lines that a worker has written to a file of its own: the
+// number of hits they show and the end of the file so far (the lines run on
+// from where those of the frame before ended).
+void SendLineSpan(TWorkerChannel& out, Int64 hits, Int64 end);
+bool TakeLineSpan(std::string_view frame, Int64& hits, Int64& end);
 
 }  // namespace cv::tool

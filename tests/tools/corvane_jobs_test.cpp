@@ -202,13 +202,15 @@ TEST_F(CorvaneJobs, InterruptedRunsLeaveNoResultsFileAndNoWorker) {
 }
 
 // A worker that dies (here killed) fails the run, which says how, rather
-// than giving a result without its texts: while the parent relays it
-// (concord), or while the parent reads texts of its own (wordlist).
+// than giving a result without its texts: while the parent relays it (a
+// table of hits), or while the parent reads texts of its own (plain lines,
+// a word list).
 TEST_F(CorvaneJobs, AWorkerThatDiesFailsTheRun) {
   std::string text;
   for (int i = 0; i < 150000; ++i) text += "alpha beta gamma delta the ";
   for (int i = 0; i < 4; ++i) Write("big" + std::to_string(i) + ".txt", text);
-  for (const auto& [command, workers] : {std::pair{"concord 'a*' . -w 200", 2u}, std::pair{"wordlist .", 1u}}) {
+  for (const auto& [command, workers] : {std::pair{"concord 'a*' . -w 200 --format tsv", 2u},
+                                         std::pair{"concord 'a*' . -w 200", 1u}, std::pair{"wordlist .", 1u}}) {
     const std::string cmd = "cd " + Quoted(dir_.string()) + " && exec " + Corvane() + " " + command +
                             " --jobs 2 >/dev/null 2>err.txt";
     const pid_t pid = ::fork();
