@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -118,6 +119,23 @@ class TPosixFileSystem final : public TFileSystem {
       }
       if (errno != EINTR) return LastError();
     }
+  }
+
+  int CopyRange(int in_fd, Int64 offset, std::size_t n, int out_fd) override {
+    off_t at = static_cast<off_t>(offset);
+    while (n > 0) {
+      const ssize_t r = ::sendfile(out_fd, in_fd, &at, std::min(n, kMaxIo));
+      if (r > 0) {
+        n -= static_cast<std::size_t>(r);
+        continue;
+      }
+      if (r == 0) return EIO;
+      if (errno == EINTR) continue;
+      // Descriptors the kernel cannot copy between: read and written here.
+      if (errno == EINVAL || errno == ENOSYS) return TFileSystem::CopyRange(in_fd, static_cast<Int64>(at), n, out_fd);
+      return LastError();
+    }
+    return 0;
   }
 
   int Truncate(int fd, Int64 size) override {
@@ -340,6 +358,19 @@ int TFileSystem::ReadFull(int fd, void* buffer, std::size_t n, Int64 offset, std
     if (err != 0) return err;
     if (r == 0) break;
     got += r;
+  }
+  return 0;
+}
+
+int TFileSystem::CopyRange(int in_fd, Int64 offset, std::size_t n, int out_fd) {
+  std::string buf(std::min<std::size_t>(n, std::size_t{1} << 20), '\0');
+  while (n > 0) {
+    std::size_t got = 0;
+    if (const int err = PRead(in_fd, buf.data(), std::min(n, buf.size()), offset, got)) return err;
+    if (got == 0) return EIO;
+    if (const int err = WriteAll(out_fd, buf.data(), got)) return err;
+    offset += static_cast<Int64>(got);
+    n -= got;
   }
   return 0;
 }

@@ -17,7 +17,7 @@
 //
 // On top of the primitives sit the few loops every caller would otherwise
 // write again: WriteAll (the only loop that pushes bytes out), ReadFull,
-// ReadWholeFile, and the safe replacement of a file (TReplacement, and
+// CopyRange, ReadWholeFile, and the safe replacement of a file (TReplacement, and
 // ReplaceFileContents for bytes already in memory).
 //
 // Safe replacement: the new content goes to a uniquely named temporary file
@@ -153,6 +153,10 @@ class TFileSystem {
                std::size_t* written = nullptr);
   // Reads until n bytes or the end of the file; got says how many.
   int ReadFull(int fd, void* buffer, std::size_t n, Int64 offset, std::size_t& got);
+  // Copies the n bytes of in_fd from offset on to out_fd, at its position;
+  // EIO when in_fd ends before.  The POSIX file system has the kernel copy
+  // them where it can; otherwise they go through PRead and WriteAll.
+  virtual int CopyRange(int in_fd, Int64 offset, std::size_t n, int out_fd);
   // The whole file; EFBIG when it is larger than max_bytes, EISDIR for a
   // folder.  out is untouched on failure.
   int ReadWholeFile(const std::string& path, std::string& out, Int64 max_bytes);

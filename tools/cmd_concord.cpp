@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -360,16 +359,9 @@ int ConcordCommand(const TArgList& argv) {
         const auto send_lines = [&] {
           if (made == 0) return;
           const std::string text = lines.TakeLines();
-          for (std::size_t at = 0; at < text.size();) {
-            std::size_t n = 0;
-            const int err = FileSystem().Write(fd, text.data() + at, text.size() - at, written, n);
-            if (err == EINTR) continue;
-            if (err != 0 || n == 0)
-              throw TToolError(std::string("cannot write a temporary file (") +
-                               (err != 0 ? std::strerror(err) : "nothing written") + ")");
-            at += n;
-            written += static_cast<Int64>(n);
-          }
+          if (const int err = FileSystem().WriteAll(fd, text.data(), text.size(), written))
+            throw TToolError(std::string("cannot write a temporary file (") + std::strerror(err) + ")");
+          written += static_cast<Int64>(text.size());
           SendLineSpan(out, made, written);
           made = 0;
         };
@@ -398,9 +390,8 @@ int ConcordCommand(const TArgList& argv) {
           Int64 n = 0, end = 0;
           if (!TakeLineSpan(f, n, end) || end < copied || end - copied > Int64{1} << 30)
             throw TToolError("a worker process sent damaged lines");
-          if (!printer.CopyLines(line_files[k], copied, end))
-            throw TToolError(std::string("cannot read a temporary file (") +
-                             (errno != 0 ? std::strerror(errno) : "cut short") + ")");
+          if (const int err = printer.CopyLines(line_files[k], copied, end))
+            throw TToolError(std::string("cannot copy the lines of a worker process (") + std::strerror(err) + ")");
           copied = end;
           hits += n;
           return true;

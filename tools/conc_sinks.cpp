@@ -1,11 +1,8 @@
 #include "tools/conc_sinks.h"
 
-#include <sys/sendfile.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/file_system.h"
@@ -136,38 +133,10 @@ void TTerminalSink::AddLines(std::string_view lines) {
   if (out_.size() > (1 << 20)) Flush();
 }
 
-bool TTerminalSink::CopyLines(int fd, Int64 from, Int64 to) {
-  if (to <= from) return true;
+int TTerminalSink::CopyLines(int fd, Int64 from, Int64 to) {
+  if (to <= from) return 0;
   Flush();
-  // Straight from the file to standard output where the system can; read
-  // and written here where it cannot.
-  off_t at = static_cast<off_t>(from);
-  while (at < to) {
-    const ssize_t n = ::sendfile(1, fd, &at, static_cast<std::size_t>(std::min<Int64>(to - at, Int64{1} << 30)));
-    if (n > 0) continue;
-    if (n == 0) {
-      errno = 0;
-      return false;
-    }
-    if (errno == EINTR || errno == EAGAIN) continue;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    break;
-  }
-  std::string buf;
-  while (at < to) {
-    buf.resize(static_cast<std::size_t>(std::min<Int64>(to - at, Int64{1} << 20)));
-    std::size_t n = 0;
-    const int err = FileSystem().PRead(fd, buf.data(), buf.size(), at, n);
-    if (err == EINTR) continue;
-    if (err != 0 || n == 0) {
-      errno = err;
-      return false;
-    }
-    std::fwrite(buf.data(), 1, n, stdout);
-    at += static_cast<off_t>(n);
-  }
-  std::fflush(stdout);
-  return true;
+  return FileSystem().CopyRange(fd, from, static_cast<std::size_t>(to - from), 1);
 }
 
 void TTerminalSink::End(Int64 hits) {

@@ -59,9 +59,9 @@ class TTerminalSink : public THitSink {
   std::string TakeLines() { return std::exchange(out_, std::string()); }
   std::size_t PendingBytes() const { return out_.size(); }
   void AddLines(std::string_view lines);
-  // Adds the lines a worker wrote to a file: its bytes [from, to).  False
-  // when they cannot be read (errno says why; 0: the file is shorter).
-  bool CopyLines(int fd, Int64 from, Int64 to);
+  // Adds the lines a worker wrote to a file: its bytes [from, to).  0, or
+  // the errno value of the failure (EIO: the file is shorter).
+  int CopyLines(int fd, Int64 from, Int64 to);
 
  private:
   void Line(const std::string& s);

@@ -186,6 +186,47 @@ TEST(FileSystemLoops, WriteAllAndReadFullSurviveShortTransfers) {
   EXPECT_EQ(written, 9u);
 }
 
+// A range of one file copied to another, to a pipe, and to a file opened
+// for appending (which the kernel's copy refuses, so the bytes go through
+// the loop); a file that ends too soon, and a failing read, are reported.
+TEST(FileSystemLoops, CopyRangeCopiesTheRangeOnly) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i < 3000000; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  WriteFile(dir.Path("in"), bytes);
+  TFileHandle in;
+  ASSERT_EQ(in.Open(dir.Path("in"), ofRead), 0);
+  const Int64 from = 12345;
+  const std::size_t n = 2500000;
+  for (unsigned flags : {ofWrite | ofCreate, ofWrite | ofCreate | ofAppend}) {
+    SCOPED_TRACE(flags);
+    fs::remove(dir.Path("out"));
+    TFileHandle out;
+    ASSERT_EQ(out.Open(dir.Path("out"), flags), 0);
+    ASSERT_EQ(FileSystem().WriteAll(out.get(), "head ", 5), 0);
+    EXPECT_EQ(FileSystem().CopyRange(in.get(), from, n, out.get()), 0);
+    EXPECT_EQ(ReadFile(dir.Path("out")), "head " + bytes.substr(from, n));
+  }
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  EXPECT_EQ(FileSystem().CopyRange(in.get(), 26, 1000, p[1]), 0);
+  std::string piped(2000, '\0');
+  EXPECT_EQ(::read(p[0], piped.data(), piped.size()), 1000);
+  EXPECT_EQ(piped.substr(0, 1000), bytes.substr(26, 1000));
+  ::close(p[0]);
+  ::close(p[1]);
+
+  TFileHandle out;
+  ASSERT_EQ(out.Open(dir.Path("short"), ofWrite | ofCreate), 0);
+  EXPECT_EQ(FileSystem().CopyRange(in.get(), static_cast<Int64>(bytes.size()) - 10, 20, out.get()), EIO);
+  TFaultyFileSystem faulty;
+  faulty.Fail("PRead", EIO);
+  EXPECT_EQ(FileSystem().CopyRange(in.get(), 0, 10, out.get()), EIO);
+  faulty.Clear();
+  faulty.Fail("Write", ENOSPC);
+  EXPECT_EQ(FileSystem().CopyRange(in.get(), 0, 10, out.get()), ENOSPC);
+}
+
 TEST(FileSystemLoops, ReadWholeFile) {
   ScratchDir dir;
   WriteFile(dir.Path("f"), "0123456789");
