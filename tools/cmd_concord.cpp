@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/file_system.h"
 #include "platform/nls.h"
@@ -129,9 +130,6 @@ TTableFormat ConcordFormat(const TArgs& args) {
 }
 
 // Ctrl-C on a terminal: the run stops where it is and prints what it found.
-// The first SIGINT only sets the flag and puts back the handler it found
-// (which removes a results file being written), so a second one ends the
-// process at once.
 // Closes the files of a list when it goes out of scope.
 struct TFileCloser {
   const std::vector<int>& fds;
@@ -140,6 +138,9 @@ struct TFileCloser {
   }
 };
 
+// The first SIGINT only sets the flag and puts back the handler it found
+// (which removes a results file being written), so a second one ends the
+// process at once.
 volatile std::sig_atomic_t g_interrupted = 0;
 struct sigaction g_previous_interrupt {};
 
@@ -333,6 +334,27 @@ int ConcordCommand(const TArgList& argv) {
     // prints the lines of the first range itself, and the workers' files are
     // copied out after, as far as their frames say the lines go: the lines
     // never pass through a pipe or wait in a file of the parent's.
+    // A worker's own lines of its range, handed to `take` a batch at a time
+    // (and before each note, so that notes keep their place among them).
+    const auto make_lines = [&](const TItemRange& r, TWorkerChannel& out,
+                                const std::function<void(Int64 hits, const std::string& lines)>& take) {
+      TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
+      lines.Begin(mo.typed, files);
+      lines.TakeLines();  // the header is the parent's
+      Int64 made = 0;
+      const auto send_lines = [&] {
+        if (made > 0) take(made, lines.TakeLines());
+        made = 0;
+      };
+      out.before_note = send_lines;
+      const auto line = [&](const THitView& view, std::u16string_view, std::u16string_view) {
+        lines.Hit(view);
+        if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
+      };
+      for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
+      send_lines();
+      out.before_note = nullptr;
+    };
     std::vector<int> line_files;
     if (worker_lines) {
       for (std::size_t k = 1; k < ranges.size(); ++k) {
@@ -352,26 +374,13 @@ int ConcordCommand(const TArgList& argv) {
         std::size_t k = 0;
         while (rest[k].first != r.first) ++k;
         const int fd = line_files[k];
-        TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
-        lines.Begin(mo.typed, files);
-        lines.TakeLines();  // the header is the parent's
-        Int64 made = 0, written = 0;
-        const auto send_lines = [&] {
-          if (made == 0) return;
-          const std::string text = lines.TakeLines();
+        Int64 written = 0;
+        make_lines(r, out, [&](Int64 made, const std::string& text) {
           if (const int err = FileSystem().WriteAll(fd, text.data(), text.size(), written))
             throw TToolError(std::string("cannot write a temporary file (") + std::strerror(err) + ")");
           written += static_cast<Int64>(text.size());
           SendLineSpan(out, made, written);
-          made = 0;
-        };
-        out.before_note = send_lines;
-        const auto line = [&](const THitView& view, std::u16string_view, std::u16string_view) {
-          lines.Hit(view);
-          if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
-        };
-        for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
-        send_lines();
+        });
         return source.Skipped() - skipped_before;
       });
       Int64 own_bytes = 0, own_words = 0;
@@ -410,21 +419,7 @@ int ConcordCommand(const TArgList& argv) {
     } else {
       TWorkers workers(ranges, [&](const TItemRange& r, TWorkerChannel& out) {
         if (worker_lines) {
-          TTerminalSink lines(left_columns, right_columns, colour, args.Has("--count"));
-          lines.Begin(mo.typed, files);
-          lines.TakeLines();  // the header is the parent's
-          Int64 made = 0;
-          const auto send_lines = [&] {
-            if (made > 0) SendLines(out, made, lines.TakeLines());
-            made = 0;
-          };
-          out.before_note = send_lines;
-          const auto line = [&](const THitView& view, std::u16string_view, std::u16string_view) {
-            lines.Hit(view);
-            if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
-          };
-          for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
-          send_lines();
+          make_lines(r, out, [&](Int64 made, const std::string& text) { SendLines(out, made, text); });
           return source.Skipped() - skipped_before;
         }
         std::string frame;

@@ -103,6 +103,15 @@ TEST_F(CorvaneJobs, EveryCommandAndFormatGivesTheSameOutputWithAnyNumberOfJobs) 
       }
     }
   }
+  // Without a temporary folder for the workers' lines, they come through
+  // the workers' pipes: the same output.
+  const std::string args = "concord the " + texts + " --no-colour";
+  const TResult one = RunJobs(args, 1);
+  const TRun more = Sh("cd " + Quoted(dir_.string()) + " && TMPDIR=" + Quoted(P("missing")) + " " + Corvane() + " " +
+                       args + " --jobs 3 2>" + Quoted(P("err.txt")));
+  EXPECT_EQ(more.status, one.status);
+  EXPECT_TRUE(more.out == one.out);
+  EXPECT_EQ(Read("err.txt"), one.err);
 }
 
 // The results files of every command that saves one are the same too.
