@@ -83,13 +83,7 @@ Int64 ScanNodes(TTextSource& source, TConcordMatcher& matcher, const TNodeScanCa
         counter->AddText(text.data() + fresh, end - fresh, entries, ends);
         if (on.words) on.words(first_word, entries);
       } else {
-        std::size_t p = fresh;
-        while (p < end) {
-          while (p < end && !IsWordUnit(text[p])) ++p;
-          if (p == end) break;
-          while (p < end && IsWordUnit(text[p])) ++p;
-          ends.push_back(static_cast<std::uint32_t>(p - fresh));
-        }
+        AppendWordEnds(text.data() + fresh, end - fresh, ends);
       }
       words += static_cast<Int64>(ends.size());
       hits.clear();

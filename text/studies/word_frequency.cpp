@@ -109,6 +109,33 @@ std::uint64_t FoldedKeyHash(const char16_t* folded, std::size_t len) {
   return PackedHash(packed.data(), len);
 }
 
+void AppendWordEnds(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& ends) {
+  if (n >= 0xFFFFFFFFull) throw std::length_error("text too long to index");
+  // Block by block, folded as the counter folds them: a word is a run of
+  // units that do not fold to 0.
+  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kPad = 16;  // zero units after a block, as in Scan
+  const char16_t* wf = Tables().word_fold.data();
+  std::vector<char16_t> f(kBlock + kPad);
+  for (std::size_t from = 0; from < n;) {
+    const std::size_t m = std::min(kBlock, n - from);
+    FoldWordUnits(text + from, m, wf, f.data());
+    std::fill(f.data() + m, f.data() + m + kPad, char16_t{0});
+    std::size_t next = from + m;
+    for (std::size_t k = NextNonZero(f.data(), 0, m); k < m; k = NextNonZero(f.data(), k, m)) {
+      k = NextZero(f.data(), k);
+      if (k == m && next < n && wf[text[next]]) {
+        // The word runs on past the block.
+        while (next < n && wf[text[next]]) ++next;
+        ends.push_back(static_cast<std::uint32_t>(next));
+        break;
+      }
+      ends.push_back(static_cast<std::uint32_t>(from + k));
+    }
+    from = next;
+  }
+}
+
 TWordFrequencyCounter::TWordFrequencyCounter() { Clear(); }
 
 void TWordFrequencyCounter::Clear() {

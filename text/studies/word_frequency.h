@@ -102,4 +102,8 @@ class TWordFrequencyCounter {
 // Hash of a folded key, as the counter computes it.
 std::uint64_t FoldedKeyHash(const char16_t* folded, std::size_t len);
 
+// Appends to `ends` the offset just past each word of text[0 .. n), words
+// cut as the counter cuts them; n must be below 2^32.
+void AppendWordEnds(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& ends);
+
 }  // namespace cv

@@ -103,6 +103,8 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
       long_word + u" " + long_word.substr(1) + u"\u00e9" + long_word,
       many,
       rounds,
+      // Words that end on a block of 4096 units, and one that spans blocks.
+      string(4096, u'x') + u" y " + string(4095, u'y') + u" " + string(8200, u'z') + u".",
   };
   for (const string& t : texts) {
     for (const std::size_t least : {std::size_t{1}, std::size_t{4}}) {
@@ -138,6 +140,11 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
       for (char16_t& u : key) u = FoldedUnit(u);
       words.emplace_back(key, static_cast<std::uint32_t>(i));
     }
+    // The ends alone, as AppendWordEnds gives them.
+    std::vector<std::uint32_t> alone;
+    AppendWordEnds(t.data(), t.size(), alone);
+    ASSERT_EQ(alone.size(), words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) EXPECT_EQ(alone[k], words[k].second) << k;
     const std::size_t cut = words.size() > 1 ? words[words.size() / 2].second : t.size();
     for (const std::size_t first_piece : {t.size(), cut}) {
       TWordFrequencyCounter c;
