@@ -257,15 +257,14 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
     SaveNgramList(*save, list);
   }
 
-  const std::vector<TNgramRow> rows = counter.Sorted(min_freq, min_range, static_cast<std::size_t>(top));
   TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
   std::vector<std::string> row(3);
-  for (const TNgramRow& e : rows) {
+  counter.EachSorted(min_freq, min_range, static_cast<std::size_t>(top), [&](const TNgramRow& e) {
     counter.SpellingUtf8(e, row[0]);
     row[1] = Number(e.freq);
     row[2] = Number(e.texts);
     out.Row(row);
-  }
+  });
   out.Finish();
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;
 }

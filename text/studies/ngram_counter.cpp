@@ -93,8 +93,9 @@ class TNgramCounter::TTable {
   // Makes room for `ngrams` n-grams in all, so that they go in without the
   // table growing step by step.
   virtual void Reserve(std::size_t ngrams) = 0;
-  virtual std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
-                                        const std::vector<std::uint32_t>& rank) const = 0;
+  // Gives each(row) for the n-grams of TNgramCounter::Sorted, in its order.
+  virtual void EachSorted(Int64 min_freq, Integer min_texts, std::size_t top, const std::vector<std::uint32_t>& rank,
+                          const std::function<void(const TNgramRow&)>& each) const = 0;
 };
 
 namespace {
@@ -179,14 +180,16 @@ class TTableOf final : public TNgramCounter::TTable {
 
   std::size_t Distinct() const override { return used_; }
 
-  std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top,
-                                const std::vector<std::uint32_t>& rank) const override {
+  void EachSorted(Int64 min_freq, Integer min_texts, std::size_t top, const std::vector<std::uint32_t>& rank,
+                  const std::function<void(const TNgramRow&)>& each) const override {
     // The ranks of an n-gram's words packed into one number, the first word
     // highest, when they fit; else compared one by one.
     unsigned bits = 1;
     while (bits < 32 && (std::size_t{1} << bits) < rank.size()) ++bits;
-    if (bits * N <= 64) return SortedPacked(min_freq, min_texts, top, rank, bits);
-    return SortedByWords(min_freq, min_texts, top, rank);
+    if (bits * N <= 64)
+      SortedPacked(min_freq, min_texts, top, rank, bits, each);
+    else
+      SortedByWords(min_freq, min_texts, top, rank, each);
   }
 
  private:
@@ -194,8 +197,8 @@ class TTableOf final : public TNgramCounter::TTable {
   // n-grams go to a bucket per frequency, the buckets laid out from the
   // highest frequency down, and each bucket is put in order of its packed
   // ranks (a radix sort when it is large).
-  std::vector<TNgramRow> SortedPacked(Int64 min_freq, Integer min_texts, std::size_t top,
-                                      const std::vector<std::uint32_t>& rank, unsigned bits) const {
+  void SortedPacked(Int64 min_freq, Integer min_texts, std::size_t top, const std::vector<std::uint32_t>& rank,
+                    unsigned bits, const std::function<void(const TNgramRow&)>& each) const {
     const auto kept = [&](const TCell& c) {
       return c.freq != 0 && static_cast<Int64>(c.freq) >= min_freq && static_cast<Integer>(c.texts) >= min_texts;
     };
@@ -268,16 +271,20 @@ class TTableOf final : public TNgramCounter::TTable {
         RadixByWords(first, n, (bits * N - 1) / 8 * 8);
       }
     }
-    std::vector<TNgramRow> rows(wanted);
     std::size_t b = 0;
+    TNgramRow row;
+    // The spellings are met at random: each is fetched some rows ahead, as
+    // `each` leaves no room for the fetches to overlap by themselves.
+    constexpr std::size_t kAheadRows = 16;
+    for (std::size_t i = 0; i < std::min(wanted, kAheadRows); ++i) __builtin_prefetch(spellings_.At(items[i].at));
     for (std::size_t i = 0; i < wanted; ++i) {
+      if (i + kAheadRows < wanted) __builtin_prefetch(spellings_.At(items[i + kAheadRows].at));
       while (starts[b + 1] <= i) ++b;
-      TNgramRow& row = rows[i];
       row.freq = static_cast<Int64>(freqs[b]);
       row.texts = static_cast<Integer>(items[i].texts);
       std::memcpy(row.words, spellings_.At(items[i].at), sizeof(std::uint32_t) * N);
+      each(row);
     }
-    return rows;
   }
 
   // Sorts n items on the bits of `words` from `shift` + 7 down, in place: a
@@ -320,8 +327,8 @@ class TTableOf final : public TNgramCounter::TTable {
   }
 
   // Sorted when the packed ranks would not fit: compared word by word.
-  std::vector<TNgramRow> SortedByWords(Int64 min_freq, Integer min_texts, std::size_t top,
-                                       const std::vector<std::uint32_t>& rank) const {
+  void SortedByWords(Int64 min_freq, Integer min_texts, std::size_t top, const std::vector<std::uint32_t>& rank,
+                     const std::function<void(const TNgramRow&)>& each) const {
     struct TKey {
       std::uint64_t order;  // ~freq: the most frequent first
       std::uint32_t at;     // the n-gram's number (spellings_.At(at) are its spelling ids)
@@ -354,14 +361,14 @@ class TTableOf final : public TNgramCounter::TTable {
     } else {
       std::sort(keys.begin(), keys.end(), before);
     }
-    std::vector<TNgramRow> rows(keys.size());
+    TNgramRow row;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      TNgramRow& row = rows[i];
+      if (i + 16 < keys.size()) __builtin_prefetch(spellings_.At(keys[i + 16].at));
       row.freq = static_cast<Int64>(~keys[i].order);
       row.texts = static_cast<Integer>(keys[i].texts);
       std::memcpy(row.words, spellings_.At(keys[i].at), sizeof(std::uint32_t) * N);
+      each(row);
     }
-    return rows;
   }
 
   // Cells of 32 bytes sit two to a cache line.
@@ -748,6 +755,13 @@ void TNgramCounter::AddCounted(const std::uint32_t* words, Int64 freq, Integer t
 }
 
 std::vector<TNgramRow> TNgramCounter::Sorted(Int64 min_freq, Integer min_texts, std::size_t top) {
+  std::vector<TNgramRow> rows;
+  EachSorted(min_freq, min_texts, top, [&](const TNgramRow& row) { rows.push_back(row); });
+  return rows;
+}
+
+void TNgramCounter::EachSorted(Int64 min_freq, Integer min_texts, std::size_t top,
+                               const std::function<void(const TNgramRow&)>& each) {
   table_->Settle();
   // Folded words in code-unit order.  A space sorts before every word unit,
   // so comparing n-grams word by word on these ranks is comparing the
@@ -761,7 +775,7 @@ std::vector<TNgramRow> TNgramCounter::Sorted(Int64 min_freq, Integer min_texts, 
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return view(a) < view(b); });
   std::vector<std::uint32_t> rank(words);
   for (std::size_t r = 0; r < words; ++r) rank[order[r]] = static_cast<std::uint32_t>(r);
-  return table_->Sorted(min_freq, min_texts, top, rank);
+  table_->EachSorted(min_freq, min_texts, top, rank, each);
 }
 
 void TNgramCounter::Spelling(const TNgramRow& row, string& out) const {

@@ -65,6 +65,9 @@ class TNgramCounter {
   // by frequency (highest first), then by folded n-gram (its words joined by
   // one space) code unit by code unit; the first `top` of them (0: all).
   std::vector<TNgramRow> Sorted(Int64 min_freq, Integer min_texts, std::size_t top);
+  // The same rows given one by one, without holding them all.
+  void EachSorted(Int64 min_freq, Integer min_texts, std::size_t top,
+                  const std::function<void(const TNgramRow&)>& each);
   // The words of an n-gram as first met, separated by one space.
   void Spelling(const TNgramRow& row, string& out) const;
   // The same in UTF-8 (each spelling of a word is converted once).
