@@ -58,7 +58,6 @@ TWorkerChannel* g_channel = nullptr;
 void NoteHook(const std::string& message) { g_channel->Note(message); }
 void ProgressHook(Int64 done, Int64 words) { g_channel->Progress(done, words); }
 
-
 }  // namespace
 
 int TemporaryFile() {

@@ -16,8 +16,10 @@
 //                            command would have failed (TToolError)
 //   length   <= kMaxFrame
 //
-// The parent hands the data and notes to the command in the order of the
-// ranges (everything of worker 0, then of worker 1, ...).  A command that
+// A command may read the first range in the parent itself, starting
+// workers for the others only; while it does, Poll takes the workers'
+// progress.  The parent hands the data and notes to the command in the
+// order of the ranges (everything of worker 0, then of worker 1, ...).  A command that
 // treats them as it would have treated its own reading of those texts gives
 // byte for byte the output of a run in one process, whatever the number of
 // workers; its notes come in the same order, and a worker's failure is
