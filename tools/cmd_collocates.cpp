@@ -139,21 +139,26 @@ void PrintCollocates(const TCollocateData& data, Int64 min_freq, const std::stri
     folded[c.id] = data.types[c.id].word;
     for (char16_t& ch : folded[c.id]) ch = FoldedUnit(ch);
   }
-  std::sort(list.begin(), list.end(), [&](const TCollocate& a, const TCollocate& b) {
+  const auto before = [&](const TCollocate& a, const TCollocate& b) {
     const double x = a.score[by], y = b.score[by];
     // Scores that could not be computed go last.
     if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
     if (!std::isnan(x) && x != y) return x > y;
     if (a.obs != b.obs) return a.obs > b.obs;
     return folded[a.id] < folded[b.id];
-  });
+  };
+  // Only the rows printed are put in order.
+  const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
+  if (n < list.size())
+    std::partial_sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n), list.end(), before);
+  else
+    std::sort(list.begin(), list.end(), before);
 
   TTableWriter out(stdout, format,
                    {{"collocate", false}, {"obs", true}, {"exp", true}, {"node_freq", true}, {"coll_freq", true},
                     {"mi", true}, {"mi3", true}, {"t", true}, {"z", true}, {"ll", true}, {"dice", true},
                     {"logratio", true}, {"logdice", true}, {"chi2", true}},
                    header);
-  const std::size_t n = top > 0 ? std::min<std::size_t>(static_cast<std::size_t>(top), list.size()) : list.size();
   std::vector<std::string> row;
   for (std::size_t i = 0; i < n; ++i) {
     const TCollocate& c = list[i];
