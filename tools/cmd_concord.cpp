@@ -129,7 +129,6 @@ TTableFormat ConcordFormat(const TArgs& args) {
   return format;
 }
 
-// Ctrl-C on a terminal: the run stops where it is and prints what it found.
 // Closes the files of a list when it goes out of scope.
 struct TFileCloser {
   const std::vector<int>& fds;
@@ -138,6 +137,7 @@ struct TFileCloser {
   }
 };
 
+// Ctrl-C on a terminal: the run stops where it is and prints what it found.
 // The first SIGINT only sets the flag and puts back the handler it found
 // (which removes a results file being written), so a second one ends the
 // process at once.
@@ -330,10 +330,6 @@ int ConcordCommand(const TArgList& argv) {
     // Plain lines on standard output and nothing else: each worker makes
     // its own lines, and here they are written in text order.
     const bool worker_lines = !sorter && !table && !saver && !renderer && most == 0;
-    // Then, when each worker can have a file for its lines, this process
-    // prints the lines of the first range itself, and the workers' files are
-    // copied out after, as far as their frames say the lines go: the lines
-    // never pass through a pipe or wait in a file of the parent's.
     // A worker's own lines of its range, handed to `take` a batch at a time
     // (and before each note, so that notes keep their place among them).
     const auto make_lines = [&](const TItemRange& r, TWorkerChannel& out,
@@ -355,6 +351,10 @@ int ConcordCommand(const TArgList& argv) {
       send_lines();
       out.before_note = nullptr;
     };
+    // Then, when each worker can have a file for its lines, this process
+    // prints the lines of the first range itself, and the workers' files are
+    // copied out after, as far as their frames say the lines go: the lines
+    // never pass through a pipe or wait in a file of the parent's.
     std::vector<int> line_files;
     if (worker_lines) {
       for (std::size_t k = 1; k < ranges.size(); ++k) {

@@ -98,12 +98,8 @@ TEST_F(CorvaneFaults, AnInterruptedSaveLeavesNoTemporaryFile) {
   for (int sig : {SIGINT, SIGTERM}) {
     const std::string cmd = "cd " + Quoted(dir_.string()) + " && exec " + Corvane() +
                             " concord 'a*' big.txt -w 200 -o out.cvc >/dev/null 2>&1";
-    const pid_t pid = ::fork();
+    const pid_t pid = StartSh(cmd);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
     // Wait until the temporary file exists, then interrupt.
     bool seen = false;
     for (int i = 0; i < 400 && !seen; ++i) {

@@ -167,14 +167,8 @@ TEST_F(CorvaneJobs, InterruptedRunsLeaveNoResultsFileAndNoWorker) {
        {std::pair{"wordlist . -o out.cvw", 1}, std::pair{"concord 'a*' . -w 200 -o out.cvc", 2}}) {
     const std::string cmd =
         "cd " + Quoted(dir_.string()) + " && exec " + Corvane() + " " + command + " --jobs 2 >/dev/null 2>&1";
-    const pid_t pid = ::fork();
+    const pid_t pid = StartSh(cmd, true);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setpgid(0, 0);
-      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::setpgid(pid, pid);
     // Wait until the temporary file and the workers are there.
     bool ready = false;
     for (int i = 0; i < 1000 && !ready; ++i) {
@@ -222,12 +216,8 @@ TEST_F(CorvaneJobs, AWorkerThatDiesFailsTheRun) {
                                          std::pair{"concord 'a*' . -w 200", 1u}, std::pair{"wordlist .", 1u}}) {
     const std::string cmd = "cd " + Quoted(dir_.string()) + " && exec " + Corvane() + " " + command +
                             " --jobs 2 >/dev/null 2>err.txt";
-    const pid_t pid = ::fork();
+    const pid_t pid = StartSh(cmd);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
     std::vector<long> kids;
     for (int i = 0; i < 1000 && kids.size() < workers; ++i) {
       kids.clear();

@@ -66,6 +66,20 @@ inline TRun ShPeak(const std::string& command, long& peak_mb) {
   return r;
 }
 
+// Starts `sh -c command` without waiting for it (-1 when it cannot be
+// started); with own_group, in a process group of its own, so that a signal
+// can be sent to it and all its children.
+inline pid_t StartSh(const std::string& command, bool own_group = false) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (own_group) ::setpgid(0, 0);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid > 0 && own_group) ::setpgid(pid, pid);
+  return pid;
+}
+
 inline std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> out;
   std::istringstream in(s);
