@@ -1,6 +1,7 @@
 #include "tools/results_merge.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -76,8 +77,26 @@ void SortByFrequency(std::vector<TWordCount>& e, std::size_t top) {
   // Ties in a stable, locale-free order: the folded words by code unit.  The
   // folded words go to one buffer and the sort moves small records, so
   // comparing two entries touches no strings of the list.
+  //
+  // With top, only the entries as frequent as the top-th are folded and
+  // sorted (every other one comes after all of them, in no set order), so
+  // a short list printed from a large one costs about a pass over the
+  // frequencies.
+  std::vector<std::size_t> chosen;
+  if (top > 0 && top < e.size()) {
+    std::vector<Int64> freqs(e.size());
+    for (std::size_t i = 0; i < e.size(); ++i) freqs[i] = e[i].freq;
+    std::nth_element(freqs.begin(), freqs.begin() + static_cast<std::ptrdiff_t>(top - 1), freqs.end(),
+                     std::greater<Int64>());
+    const Int64 least = freqs[top - 1];
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (e[i].freq >= least) chosen.push_back(i);
+  } else {
+    chosen.resize(e.size());
+    for (std::size_t i = 0; i < e.size(); ++i) chosen[i] = i;
+  }
   std::size_t units = 0;
-  for (const TWordCount& w : e) units += w.word.size();
+  for (std::size_t i : chosen) units += e[i].word.size();
   std::vector<char16_t> folded(units);
   struct TKey {
     Int64 freq;
@@ -85,12 +104,13 @@ void SortByFrequency(std::vector<TWordCount>& e, std::size_t top) {
     std::size_t len;
     std::size_t at;
   };
-  std::vector<TKey> keys(e.size());
+  std::vector<TKey> keys(chosen.size());
   std::size_t used = 0;
-  for (std::size_t i = 0; i < e.size(); ++i) {
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const std::size_t i = chosen[k];
     const string& w = e[i].word;
-    for (std::size_t k = 0; k < w.size(); ++k) folded[used + k] = FoldedUnit(w[k]);
-    keys[i] = {e[i].freq, folded.data() + used, w.size(), i};
+    FoldUnits(w.data(), w.size(), folded.data() + used);
+    keys[k] = {e[i].freq, folded.data() + used, w.size(), i};
     used += w.size();
   }
   const auto before = [](const TKey& a, const TKey& b) {
@@ -101,9 +121,16 @@ void SortByFrequency(std::vector<TWordCount>& e, std::size_t top) {
     std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
   else
     std::sort(keys.begin(), keys.end(), before);
+  // The entries not chosen follow in the order they came.
   std::vector<TWordCount> sorted;
   sorted.reserve(e.size());
-  for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
+  std::vector<bool> taken(chosen.size() == e.size() ? 0 : e.size());
+  for (const TKey& k : keys) {
+    if (!taken.empty()) taken[k.at] = true;
+    sorted.push_back(std::move(e[k.at]));
+  }
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (!taken[i]) sorted.push_back(std::move(e[i]));
   e.swap(sorted);
 }
 

@@ -45,6 +45,23 @@ inline std::size_t FindKey(const Table& slots, std::size_t mask, const Table& re
   return packed_keys::FindPacked(slots.data(), mask, records.data(), 0, skip, packed, len, hash);
 }
 
+// dst[k] = src[k] for the word units of src[0 .. m), 0 for the others:
+// eight ASCII units at a time.
+void KeepWordUnits(const char16_t* src, std::size_t m, const std::uint8_t* wu, char16_t* dst) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= m; k += 8) {
+    const __m128i v = word_units::Load8(src + k);
+    if (word_units::NonAsciiBits(v)) {
+      for (std::size_t j = k; j < k + 8; ++j) dst[j] = wu[src[j]] ? src[j] : char16_t{0};
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_and_si128(v, word_units::AsciiWordLanes(v)));
+  }
+#endif
+  for (; k < m; ++k) dst[k] = wu[src[k]] ? src[k] : char16_t{0};
+}
+
 // Doubles a table once it is half full, so probes stay short.
 template <class Table>
 void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size_t skip, std::size_t used) {
@@ -64,11 +81,11 @@ void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size
 
 }  // namespace
 
-// A word cut from the text, waiting for its look-up.
+// A word cut from the text, waiting for its look-up: its units, in the
+// block being cut (readable up to the next multiple of four and for eight).
 struct TNgramCounter::TLookup {
   const char16_t* word;
   std::size_t len;
-  std::size_t key_at;  // its packed spelling in scratch_
   std::uint64_t hash;
 };
 
@@ -615,19 +632,29 @@ std::size_t TNgramCounter::NewSpelling(std::size_t i, const char16_t* word, std:
 
 void TNgramCounter::CountBatch(const TLookup* words, std::size_t count) {
   // Fetch the records of the batch's cells ahead, then look each word up.
+  // A record may straddle two cache lines: the line of its start and the
+  // line of its key's second word are fetched.
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint64_t c = spelling_slots_[words[k].hash & spelling_mask_];
-    if (c) __builtin_prefetch(spelling_records_.data() + ((c & 0xFFFFFFFFu) - 1));
+    if (c) {
+      const std::uint64_t* r = spelling_records_.data() + ((c & 0xFFFFFFFFu) - 1);
+      __builtin_prefetch(r);
+      __builtin_prefetch(r + 3);
+    }
   }
   std::uint32_t* folded = window_folded_.data() + kCarry;
   std::uint32_t* spelling = window_spelling_.data() + kCarry;
   for (std::size_t k = 0; k < count; ++k) {
     const TLookup& w = words[k];
-    const std::uint64_t* packed = scratch_.data() + w.key_at;
     // The look-up answers the record's offset + 1, a new spelling included.
-    const std::size_t i = FindKey(spelling_slots_, spelling_mask_, spelling_records_, 2, packed, w.len, w.hash);
-    const std::size_t at = spelling_slots_[i] != 0 ? (spelling_slots_[i] & 0xFFFFFFFFu)
-                                                   : NewSpelling(i, w.word, w.len, packed, w.hash);
+    const std::size_t i = packed_keys::FindUnits(spelling_slots_.data(), spelling_mask_, spelling_records_.data(), 0,
+                                                 2, w.word, w.len, w.hash);
+    std::size_t at = spelling_slots_[i] & 0xFFFFFFFFu;
+    if (at == 0) {
+      if (scratch_.size() < Words(w.len)) scratch_.resize(Words(w.len));
+      Pack(w.word, w.len, scratch_.data());
+      at = NewSpelling(i, w.word, w.len, scratch_.data(), w.hash);
+    }
     const std::uint64_t* r = spelling_records_.data() + (at - 1);
     spelling[k] = static_cast<std::uint32_t>(r[0] >> 32);
     folded[k] = static_cast<std::uint32_t>(r[1]);
@@ -657,77 +684,47 @@ void TNgramCounter::CountBatch(const TLookup* words, std::size_t count) {
 }
 
 std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool last) {
-  TLookup pending[kBatch];
+  // Unless this is the last part, the word that touches the end waits for
+  // the next one.
   const std::uint8_t* wu = WordUnits().data();
-  std::size_t i = 0;
-  std::size_t taken = 0;  // units up to the end of the last word counted
-  bool done = false;
-  while (!done) {
-    std::size_t count = 0, key_used = 0;
-    while (count < kBatch) {
-      // Skip to the next word unit.
-      i = word_units::NextWordUnit(text, i, n, wu);
-      if (i >= n) {
-        taken = n;
-        done = true;
-        break;
+  std::size_t end = n;
+  if (!last)
+    while (end > 0 && wu[text[end - 1]]) --end;
+  // The text goes in blocks of some thousands of units, each ended after a
+  // whole word, copied with 0 for every unit that is not a word unit, so
+  // the words are cut from bit masks (CutWords) and their keys read in
+  // place.  Each batch of words is hashed and its table cells fetched ahead
+  // before CountBatch looks them up.
+  constexpr std::size_t kBlock = 4096;
+  TLookup pending[kBatch];
+  for (std::size_t from = 0; from < end;) {
+    std::size_t to = std::min(end, from + kBlock);
+    while (to < end && wu[text[to]]) ++to;
+    const std::size_t m = to - from;
+    if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
+    if (block_.size() < m + word_units::kCutPad) block_.resize(m + word_units::kCutPad);
+    char16_t* f = block_.data();
+    KeepWordUnits(text + from, m, wu, f);
+    std::fill(f + m, f + m + word_units::kCutPad, char16_t{0});
+    const std::size_t most = m / 2 + 1;  // words in m units, at most
+    if (cuts_.size() < 2 * most) cuts_.resize(2 * most);
+    std::uint32_t* starts = cuts_.data();
+    std::uint32_t* stops = starts + most;
+    const std::size_t words = word_units::CutWords(f, m, starts, stops);
+    for (std::size_t k = 0; k < words;) {
+      std::size_t count = 0;
+      for (; k < words && count < kBatch; ++k) {
+        const char16_t* word = f + starts[k];
+        const std::size_t len = stops[k] - starts[k];
+        const std::uint64_t hash = packed_keys::HeadHash(word, len, packed_keys::HeadOf(word, len));
+        __builtin_prefetch(spelling_slots_.data() + (hash & spelling_mask_));
+        pending[count++] = {word, len, hash};
       }
-      const std::size_t start = i;
-      std::size_t len = 0;
-      if (key_used + 2 >= scratch_.size()) scratch_.resize(scratch_.size() * 2);
-      std::uint64_t* key = scratch_.data() + key_used;
-      std::uint64_t w = 0;
-      bool ended = false;
-#if defined(__SSE2__)
-      // Whole vectors of ASCII word units; the scalar loop below takes over
-      // at a unit that is not ASCII and at the text's last few units.
-      while (i + 8 <= n) {
-        if (key_used + (len >> 2) + 3 >= scratch_.size()) {
-          scratch_.resize(scratch_.size() * 2);
-          key = scratch_.data() + key_used;
-        }
-        const __m128i v = word_units::Load8(text + i);
-        const unsigned not_word = ~word_units::AsciiWordBits(v) & 0xFFFFu;
-        const unsigned r = not_word ? static_cast<unsigned>(__builtin_ctz(not_word)) >> 1 : 8;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(key + (len >> 2)), word_units::FirstUnits(v, r));
-        len += r;
-        i += r;
-        if (r < 8) {
-          const unsigned non_ascii = word_units::NonAsciiBits(v);
-          ended = !non_ascii || static_cast<unsigned>(__builtin_ctz(non_ascii)) >> 1 != r;
-          if (!ended && (len & 3)) w = key[len >> 2];
-          break;
-        }
-      }
-#endif
-      while (!ended && i < n && wu[text[i]]) {
-        w |= static_cast<std::uint64_t>(text[i]) << ((len & 3) * 16);
-        ++len;
-        ++i;
-        if ((len & 3) == 0) {
-          if (key_used + (len >> 2) + 1 >= scratch_.size()) {
-            scratch_.resize(scratch_.size() * 2);
-            key = scratch_.data() + key_used;
-          }
-          key[(len >> 2) - 1] = w;
-          w = 0;
-        }
-      }
-      if (i >= n && !last) {
-        // The word may go on in the next part.
-        taken = start;
-        done = true;
-        break;
-      }
-      if ((len & 3) && !ended) key[len >> 2] = w;
-      const std::uint64_t hash = PackedHash(key, len);
-      __builtin_prefetch(spelling_slots_.data() + (hash & spelling_mask_));
-      pending[count++] = {text + start, len, key_used, hash};
-      key_used += Words(len);
+      CountBatch(pending, count);
     }
-    if (count) CountBatch(pending, count);
+    from = to;
   }
-  return taken;
+  return end;
 }
 
 void TNgramCounter::ForEachCounted(const std::function<void(const std::uint32_t*, Int64, Integer)>& each) {

@@ -56,6 +56,48 @@ inline std::uint64_t UnitsHash(const char16_t* key, std::size_t len) {
   return HashOfWords(len, [key, len](std::size_t i) { return KeyWord(key, i, len); });
 }
 
+// The low r units of a packed word (r <= 4).
+inline std::uint64_t UnitsMask(std::size_t r) {
+  return (~std::uint64_t{0} >> ((64 - 16 * r) & 63)) & (std::uint64_t{0} - static_cast<std::uint64_t>(r != 0));
+}
+
+// The first two packed words of a key (zero past its end), read in place
+// without a branch on its length: the key is readable for eight units.
+struct TKeyHead {
+  std::uint64_t w0, w1;
+};
+
+inline TKeyHead HeadOf(const char16_t* key, std::size_t len) {
+  std::uint64_t a, b;
+  std::memcpy(&a, key, sizeof a);
+  std::memcpy(&b, key + 4, sizeof b);
+  const std::size_t r0 = len < 4 ? len : 4;
+  const std::size_t r1 = len < 4 ? 0 : (len < 8 ? len - 4 : 4);
+  return {a & UnitsMask(r0), b & UnitsMask(r1)};
+}
+
+// UnitsHash of a key of len >= 1 units whose head is `head`, with no branch
+// on the length for keys of up to eight units: both rounds are made and the
+// second kept only for a key of more than four.
+inline std::uint64_t HeadHash(const char16_t* key, std::size_t len, TKeyHead head) {
+  constexpr std::uint64_t kMul = 0xBF58476D1CE4E5B9ull;
+  std::uint64_t h1 = (0x9E3779B97F4A7C15ull ^ len) ^ head.w0;
+  h1 *= kMul;
+  h1 ^= h1 >> 31;
+  std::uint64_t h2 = h1 ^ head.w1;
+  h2 *= kMul;
+  h2 ^= h2 >> 31;
+  std::uint64_t h = len > 4 ? h2 : h1;
+  if (len > 8) [[unlikely]] {
+    for (std::size_t i = 2, n = Words(len); i < n; ++i) {
+      h ^= KeyWord(key, i, len);
+      h *= kMul;
+      h ^= h >> 31;
+    }
+  }
+  return Mix(h);
+}
+
 // Packs units into words (zero-padded); out has room for Words(len).
 inline void Pack(const char16_t* units, std::size_t len, std::uint64_t* out) {
   for (std::size_t i = 0; i < Words(len); ++i) out[i] = 0;

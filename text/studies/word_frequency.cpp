@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "text/studies/packed_keys.h"
@@ -37,10 +38,46 @@ const UnitTables& Tables() {
 }
 
 constexpr std::size_t kHeader = 4;  // words before the key in a record
+constexpr std::size_t kKeyPad = 8;  // zero units after a lone key: HeadOf reads eight units
+constexpr std::size_t kCutPad = word_units::kCutPad;
 
+using packed_keys::HeadOf;
 using packed_keys::kHigh;
-using packed_keys::PackedHash;
+using packed_keys::TKeyHead;
+using packed_keys::Mix;
 using packed_keys::Words;
+
+// Words of a record's key: at least two, so the first eight units of any
+// key compare as two whole words.
+inline std::size_t KeyWords(std::size_t len) { return std::max<std::size_t>(2, Words(len)); }
+
+// The hash of a key of len units: its first two packed words, then word(i)
+// for the words from the third on.  Keys of up to eight units (nearly every
+// token) take the same two rounds, with no branch on their length.
+template <class WordOf>
+inline std::uint64_t WordHash(std::size_t len, std::uint64_t w0, std::uint64_t w1, WordOf word) {
+  constexpr std::uint64_t kMul = 0xBF58476D1CE4E5B9ull;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
+  h ^= w0;
+  h *= kMul;
+  h ^= h >> 31;
+  h ^= w1;
+  h *= kMul;
+  h ^= h >> 31;
+  if (len > 8) [[unlikely]] {
+    for (std::size_t i = 2, n = Words(len); i < n; ++i) {
+      h ^= word(i);
+      h *= kMul;
+      h ^= h >> 31;
+    }
+  }
+  return Mix(h);
+}
+
+// WordHash of a key read in place from its units.
+inline std::uint64_t UnitsWordHash(const char16_t* key, std::size_t len, TKeyHead head) {
+  return WordHash(len, head.w0, head.w1, [key, len](std::size_t i) { return packed_keys::KeyWord(key, i, len); });
+}
 
 inline char16_t UnitOf(const std::uint64_t* packed, std::size_t i) {
   return static_cast<char16_t>(packed[i >> 2] >> ((i & 3) * 16));
@@ -103,10 +140,15 @@ inline std::size_t NextZero(const char16_t* f, std::size_t k) {
 bool IsWordUnit(char16_t c) { return Tables().word_fold[c] != 0; }
 char16_t FoldedUnit(char16_t c) { return Tables().fold[c]; }
 
+void FoldUnits(const char16_t* units, std::size_t n, char16_t* out) {
+  const char16_t* fold = Tables().fold.data();
+  for (std::size_t i = 0; i < n; ++i) out[i] = fold[units[i]];
+}
+
 std::uint64_t FoldedKeyHash(const char16_t* folded, std::size_t len) {
-  std::vector<std::uint64_t> packed(Words(len));
+  std::vector<std::uint64_t> packed(KeyWords(len), 0);
   packed_keys::Pack(folded, len, packed.data());
-  return PackedHash(packed.data(), len);
+  return WordHash(len, packed[0], packed[1], [&packed](std::size_t i) { return packed[i]; });
 }
 
 void AppendWordEnds(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& ends) {
@@ -149,37 +191,61 @@ void TWordFrequencyCounter::Clear() {
   text_number_ = 0;
 }
 
-std::size_t TWordFrequencyCounter::Find(const char16_t* key, std::size_t len, std::uint64_t hash) const {
-  return packed_keys::FindUnits(slots_.data(), mask_, arena_.data(), 2, kHeader, key, len, hash);
+inline std::size_t TWordFrequencyCounter::Find(const char16_t* key, std::size_t len, std::uint64_t w0,
+                                               std::uint64_t w1, std::uint64_t hash) const {
+  const std::uint64_t high = hash & kHigh;
+  const std::uint64_t* arena = arena_.data();
+  for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    const std::uint64_t c = slots_[i];
+    if (c == 0) return i;
+    if ((c & kHigh) != high) continue;
+    const std::uint64_t* r = arena + ((c & 0xFFFFFFFFu) - 1);
+    // One test for the length and the first eight units.
+    if (((r[2] ^ len) & 0xFFFFFFFFu) | (r[kHeader] ^ w0) | (r[kHeader + 1] ^ w1)) continue;
+    if (len > 8) [[unlikely]] {
+      const std::size_t n = Words(len);
+      std::size_t w = 2;
+      while (w < n && r[kHeader + w] == packed_keys::KeyWord(key, w, len)) ++w;
+      if (w < n) continue;
+    }
+    return i;
+  }
 }
 
 void TWordFrequencyCounter::Grow() {
   slots_.assign(slots_.size() * 2, 0);
   mask_ = slots_.size() - 1;
   for (std::size_t at = 0; at < arena_.size();) {
-    const std::size_t len = arena_[at + 2] & 0xFFFFFFFFu;
-    const std::uint64_t hash = PackedHash(arena_.data() + at + kHeader, len);
+    const std::uint64_t* r = arena_.data() + at;
+    const std::size_t len = r[2] & 0xFFFFFFFFu;
+    const std::uint64_t hash = WordHash(len, r[kHeader], r[kHeader + 1], [r](std::size_t w) { return r[kHeader + w]; });
     std::size_t i = hash & mask_;
     while (slots_[i] != 0) i = (i + 1) & mask_;
     slots_[i] = (hash & kHigh) | (at + 1);
-    at += kHeader + Words(len);
+    at += kHeader + KeyWords(len);
   }
 }
 
-std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const char16_t* key,
-                                           std::uint64_t hash) {
+inline std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len, const char16_t* key,
+                                                  std::uint64_t w0, std::uint64_t w1, std::uint64_t hash) {
   ++tokens_;
-  const std::size_t i = Find(key, len, hash);
-  if (slots_[i] != 0) {
-    std::uint64_t* r = arena_.data() + ((slots_[i] & 0xFFFFFFFFu) - 1);
-    ++r[0];
-    if (static_cast<Integer>(r[1] >> 32) != text_number_)
-      r[1] = ((r[1] + 1) & 0xFFFFFFFFu) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32);
-    return static_cast<std::uint32_t>(r[3]);
-  }
-  // A new word.  Record offsets, spelling offsets and lengths are 32-bit.
-  const std::size_t n = Words(len);
-  if (arena_.size() + kHeader + n >= 0xFFFFFFFFull || spellings_.size() + len >= 0xFFFFFFFFull)
+  const std::size_t i = Find(key, len, w0, w1, hash);
+  const std::uint64_t c = slots_[i];
+  if (c == 0) [[unlikely]]
+    return Insert(word, len, key, w0, w1, hash, i);
+  std::uint64_t* r = arena_.data() + ((c & 0xFFFFFFFFu) - 1);
+  ++r[0];
+  if (static_cast<Integer>(r[1] >> 32) != text_number_)
+    r[1] = ((r[1] + 1) & 0xFFFFFFFFu) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32);
+  return static_cast<std::uint32_t>(r[3]);
+}
+
+std::uint32_t TWordFrequencyCounter::Insert(const char16_t* word, std::size_t len, const char16_t* key,
+                                            std::uint64_t w0, std::uint64_t w1, std::uint64_t hash,
+                                            std::size_t cell) {
+  // Record offsets, spelling offsets and lengths are 32-bit.
+  const std::size_t n = KeyWords(len);
+  if (len >= 0xFFFFFFFFull || arena_.size() + kHeader + n >= 0xFFFFFFFFull || spellings_.size() + len >= 0xFFFFFFFFull)
     throw std::length_error("word list too large");
   const bool same = std::equal(word, word + len, key);
   std::uint64_t spell = 0;
@@ -192,9 +258,11 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
   arena_.push_back(1 | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_)) << 32));
   arena_.push_back(len | (spell << 32));
   arena_.push_back(used_);
-  for (std::size_t w = 0; w < n; ++w) arena_.push_back(packed_keys::KeyWord(key, w, len));
+  arena_.push_back(w0);
+  arena_.push_back(w1);
+  for (std::size_t w = 2; w < n; ++w) arena_.push_back(packed_keys::KeyWord(key, w, len));
   records_.push_back(static_cast<std::uint32_t>(at));
-  slots_[i] = (hash & kHigh) | (at + 1);
+  slots_[cell] = (hash & kHigh) | (at + 1);
   const auto number = static_cast<std::uint32_t>(used_++);
   // At most half the cells are in use, so probes stay short.
   if (used_ * 2 > slots_.size()) Grow();
@@ -204,10 +272,12 @@ std::uint32_t TWordFrequencyCounter::Count(const char16_t* word, std::size_t len
 std::uint32_t TWordFrequencyCounter::AddWordEntry(std::u16string_view word) {
   if (word.empty()) return static_cast<std::uint32_t>(-1);
   const UnitTables& t = Tables();
-  if (folded_.size() < word.size() + 4) folded_.resize(word.size() + 4);
+  if (folded_.size() < word.size() + kKeyPad) folded_.resize(word.size() + kKeyPad);
   for (std::size_t i = 0; i < word.size(); ++i) folded_[i] = t.fold[word[i]];
-  for (std::size_t i = word.size(); i < word.size() + 4; ++i) folded_[i] = 0;
-  return Count(word.data(), word.size(), folded_.data(), packed_keys::UnitsHash(folded_.data(), word.size()));
+  std::fill(folded_.begin() + static_cast<std::ptrdiff_t>(word.size()),
+            folded_.begin() + static_cast<std::ptrdiff_t>(word.size() + kKeyPad), char16_t{0});
+  const TKeyHead h = HeadOf(folded_.data(), word.size());
+  return Count(word.data(), word.size(), folded_.data(), h.w0, h.w1, UnitsWordHash(folded_.data(), word.size(), h));
 }
 
 void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, Integer min_len) {
@@ -225,65 +295,78 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   // The text goes in blocks of some thousands of units, each ended after a
   // whole word.  A block is first folded into folded_, with 0 for every unit
   // that is not a word unit, so a word is a run of non-zero units there and
-  // its packed key is read in place.  Its words then go in batches: each
-  // batch is cut and hashed first and the table cells, then the records, of
-  // all its words are fetched ahead, so the cache misses of a batch overlap
-  // instead of following one another.
+  // its packed key is read in place.  The starts and ends of its words are
+  // then taken from bit masks of 64 units at a time (CutWords), so finding a
+  // word costs no branch of its own.  The words go in batches: each batch is
+  // hashed first and the table cells, then the records, of all its words
+  // are fetched ahead, so the cache misses of a batch overlap instead of
+  // following one another.
   constexpr std::size_t kBlock = 4096;
   constexpr std::size_t kBatch = 64;
-  constexpr std::size_t kPad = 16;  // zero units after a block: its end mark and room to read whole vectors
   struct TPending {
     std::size_t at;  // in the block
     std::size_t len;
     std::uint64_t hash;
+    TKeyHead head;
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
+  std::vector<std::uint32_t> cuts;
   std::size_t from = 0;
   while (from < n) {
     std::size_t to = std::min(n, from + kBlock);
     while (to < n && wf[text[to]]) ++to;
     const std::size_t m = to - from;
-    if (folded_.size() < m + kPad) folded_.resize(m + kPad);
+    if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
+    if (folded_.size() < m + kCutPad) folded_.resize(m + kCutPad);
     char16_t* f = folded_.data();
     FoldWordUnits(text + from, m, wf, f);
-    std::fill(f + m, f + m + kPad, char16_t{0});
+    std::fill(f + m, f + m + kCutPad, char16_t{0});
+    const std::size_t most = m / 2 + 1;  // words in m units, at most
+    if (cuts.size() < 2 * most) cuts.resize(2 * most);
+    std::uint32_t* starts = cuts.data();
+    std::uint32_t* stops = starts + most;
+    const std::size_t words = word_units::CutWords(f, m, starts, stops);
     const char16_t* block = text + from;
-    std::size_t count = 0;
-    auto count_batch = [&] {
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t c = slots_[pending[k].hash & mask_];
-        if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
+    for (std::size_t k = 0; k < words;) {
+      std::size_t count = 0;
+      for (; k < words && count < kBatch; ++k) {
+        const std::size_t at = starts[k];
+        const std::size_t len = stops[k] - at;
+        if (len < least) continue;
+        const TKeyHead head = HeadOf(f + at, len);
+        const std::uint64_t hash = UnitsWordHash(f + at, len, head);
+        __builtin_prefetch(slots_.data() + (hash & mask_));
+        pending[count++] = {at, len, hash, head};
       }
-      for (std::size_t k = 0; k < count; ++k) {
-        const TPending& p = pending[k];
-        const std::uint32_t number = Count(block + p.at, p.len, f + p.at, p.hash);
+      // A record may straddle two cache lines: fetch the line of its counts
+      // and the line of its key's second word.
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::uint64_t c = slots_[pending[j].hash & mask_];
+        if (c) {
+          const std::uint64_t* r = arena_.data() + ((c & 0xFFFFFFFFu) - 1);
+          __builtin_prefetch(r);
+          __builtin_prefetch(r + kHeader + 1);
+        }
+      }
+      for (std::size_t j = 0; j < count; ++j) {
+        const TPending& p = pending[j];
+        const std::uint32_t number = Count(block + p.at, p.len, f + p.at, p.head.w0, p.head.w1, p.hash);
         if (entries) {
           entries->push_back(number);
           ends->push_back(static_cast<std::uint32_t>(from + p.at + p.len));
         }
       }
-      count = 0;
-    };
-    for (std::size_t k = NextNonZero(f, 0, m); k < m; k = NextNonZero(f, k, m)) {
-      const std::size_t start = k;
-      k = NextZero(f, k);
-      const std::size_t len = k - start;
-      if (len < least) continue;
-      const std::uint64_t hash = packed_keys::UnitsHash(f + start, len);
-      __builtin_prefetch(slots_.data() + (hash & mask_));
-      pending[count++] = {start, len, hash};
-      if (count == kBatch) count_batch();
     }
-    count_batch();
     from = to;
   }
 }
 
 Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
   if (word.empty()) return 0;
-  std::vector<char16_t> key(word.size() + 4, 0);
-  for (std::size_t i = 0; i < word.size(); ++i) key[i] = FoldedUnit(word[i]);
-  const std::size_t i = Find(key.data(), word.size(), packed_keys::UnitsHash(key.data(), word.size()));
+  std::vector<char16_t> key(word.size() + kKeyPad, 0);
+  FoldUnits(word.data(), word.size(), key.data());
+  const TKeyHead h = HeadOf(key.data(), word.size());
+  const std::size_t i = Find(key.data(), word.size(), h.w0, h.w1, UnitsWordHash(key.data(), word.size(), h));
   return slots_[i] ? static_cast<Int64>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1]) : 0;
 }
 
@@ -304,7 +387,7 @@ std::vector<TWordCount> TWordFrequencyCounter::Entries() const {
     e.freq = static_cast<Int64>(r[0]);
     e.texts = static_cast<Integer>(r[1] & 0xFFFFFFFFu);
     out.push_back(std::move(e));
-    at += kHeader + Words(len);
+    at += kHeader + KeyWords(len);
   }
   return out;
 }

@@ -28,6 +28,8 @@ namespace cv {
 bool IsWordUnit(char16_t c);
 // The simple case folding of one unit (itself when it has none in the BMP).
 char16_t FoldedUnit(char16_t c);
+// out[i] = FoldedUnit(units[i]) for i < n (out may be units).
+void FoldUnits(const char16_t* units, std::size_t n, char16_t* out);
 
 struct TWordCount {
   string word;       // the first spelling met
@@ -76,17 +78,24 @@ class TWordFrequencyCounter {
   //   [2] key length in units (low 32) | 1 + offset of the first spelling
   //       in spellings_, or 0 when it equals the key (high 32)
   //   [3] the entry's number, in the order first met
-  //   [4..] the folded key, four units to a word, the last word zero-padded
+  //   [4..] the folded key, four units to a word, the last word zero-padded;
+  //         at least two words, so the first eight units compare at once
   // The key sits beside the counts, so a token that finds its word touches
   // one table cell and one record.  The table holds 8-byte cells: the
   // hash's high 32 bits and 1 + the record's offset (0 = empty).
-  // A key is given as its folded units, readable up to the next multiple of
-  // four (packed_keys::KeyWord).  Returns the word's entry number.
-  std::uint32_t Count(const char16_t* word, std::size_t len, const char16_t* key, std::uint64_t hash);
+  // A key is given as its folded units, readable for eight units and up to
+  // the next multiple of four, with (w0, w1) its first two packed words.
+  // Count returns the word's entry number; Insert adds a new word at the
+  // empty cell Find gave.
+  std::uint32_t Count(const char16_t* word, std::size_t len, const char16_t* key, std::uint64_t w0,
+                      std::uint64_t w1, std::uint64_t hash);
+  std::uint32_t Insert(const char16_t* word, std::size_t len, const char16_t* key, std::uint64_t w0,
+                       std::uint64_t w1, std::uint64_t hash, std::size_t cell);
   void Scan(const char16_t* text, std::size_t n, std::size_t least, std::vector<std::uint32_t>* entries,
             std::vector<std::uint32_t>* ends);
   void Grow();
-  std::size_t Find(const char16_t* key, std::size_t len, std::uint64_t hash) const;
+  std::size_t Find(const char16_t* key, std::size_t len, std::uint64_t w0, std::uint64_t w1,
+                   std::uint64_t hash) const;
 
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> slots_;
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> arena_;

@@ -1,11 +1,12 @@
 // The word counters' vector steps over UTF-16 text, eight units at a time
 // where the text is ASCII.  The ASCII word units are the digits and the
 // letters, and each folds to itself with bit 0x20 set.  Bits of the masks
-// come two to a unit, as _mm_movemask_epi8 gives them.  Internal to the text
-// studies.
+// come two to a unit, as _mm_movemask_epi8 gives them, except in
+// WordBits64, one to a unit.  Internal to the text studies.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,44 +27,57 @@ inline __m128i AsciiWordLanes(__m128i v) {
   return _mm_or_si128(letter, digit);
 }
 
-inline unsigned AsciiWordBits(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(AsciiWordLanes(v))); }
-
 inline unsigned NonAsciiBits(__m128i v) {
   const __m128i ascii =
       _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
   return static_cast<unsigned>(_mm_movemask_epi8(ascii)) ^ 0xFFFFu;
 }
 
-// The first r units of v, the rest zero.
-inline __m128i FirstUnits(__m128i v, unsigned r) {
-  const __m128i keep =
-      _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(r)));
-  return _mm_and_si128(v, keep);
+#endif
+
+// Zero units a block must have after it for CutWords: it reads whole
+// chunks of 64.
+constexpr std::size_t kCutPad = 64;
+
+// Bit j set for each non-zero unit of f[0 .. 64).
+inline std::uint64_t WordBits64(const char16_t* f) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  for (unsigned q = 0; q < 4; ++q) {
+    const __m128i a = _mm_cmpeq_epi16(Load8(f + 16 * q), z);
+    const __m128i b = _mm_cmpeq_epi16(Load8(f + 16 * q + 8), z);
+    const auto zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+    bits |= static_cast<std::uint64_t>(~zero & 0xFFFFu) << (16 * q);
+  }
+#else
+  for (unsigned j = 0; j < 64; ++j) bits |= static_cast<std::uint64_t>(f[j] != 0) << j;
+#endif
+  return bits;
 }
 
-// The first r units of v folded (ASCII word units only), the rest zero.
-inline __m128i FoldedAscii(__m128i v, unsigned r) { return FirstUnits(_mm_or_si128(v, _mm_set1_epi16(0x20)), r); }
-#endif
-
-// The first position at or after i, before n, whose unit `is_word` marks
-// (non-zero); n when there is none.
-template <class Entry>
-inline std::size_t NextWordUnit(const char16_t* text, std::size_t i, std::size_t n, const Entry* is_word) {
-#if defined(__SSE2__)
-  while (i + 8 <= n) {
-    const __m128i v = Load8(text + i);
-    const unsigned stop = AsciiWordBits(v) | NonAsciiBits(v);
-    if (!stop) {
-      i += 8;
-      continue;
-    }
-    i += static_cast<std::size_t>(__builtin_ctz(stop)) >> 1;
-    if (is_word[text[i]]) return i;
-    ++i;
+// The words of a block f[0 .. m) in which every unit that is not a word unit
+// is 0, followed by at least kCutPad zero units: the offset of each word's
+// first unit goes to starts and the offset just past it to stops, in order,
+// and the number of words is returned.  starts and stops have room for
+// m / 2 + 1 words each; m is below 2^32.  A word costs no branch of its
+// own: the words come from bit masks of 64 units at a time.
+inline std::size_t CutWords(const char16_t* f, std::size_t m, std::uint32_t* starts, std::uint32_t* stops) {
+  std::size_t ns = 0;
+  std::size_t ne = 0;
+  std::uint64_t carry = 0;  // whether the unit before the chunk is a word unit
+  // Up to and including the chunk that holds f[m], so the last word's end
+  // is seen.
+  for (std::size_t base = 0; base <= m; base += 64) {
+    const std::uint64_t w = WordBits64(f + base);
+    const std::uint64_t before = (w << 1) | carry;
+    carry = w >> 63;
+    for (std::uint64_t s = w & ~before; s != 0; s &= s - 1)
+      starts[ns++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(s)));
+    for (std::uint64_t e = before & ~w; e != 0; e &= e - 1)
+      stops[ne++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(e)));
   }
-#endif
-  while (i < n && !is_word[text[i]]) ++i;
-  return i;
+  return ns;
 }
 
 }  // namespace cv::word_units

@@ -90,11 +90,19 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
   for (int k = 0; k < 300; ++k) many += u"W" + Utf8ToUtf16(std::to_string(k % 97)) + (k % 3 ? u" " : u"\u00e9 ");
   // Words met again and again in turn, more of them than the counter keeps
   // at hand, of four to eight units.
+  // Words of every length up to 130 after gaps of one to three units, so
+  // word starts and ends fall on every place of a 64-unit chunk.
+  string lengths;
+  for (int len = 1; len <= 130; ++len)
+    for (int gap = 1; gap <= 3; ++gap)
+      lengths += string(static_cast<std::size_t>(gap), u' ') +
+                 string(static_cast<std::size_t>(len), static_cast<char16_t>(u'a' + (len + gap) % 26));
   string rounds;
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 6000; ++k) rounds += u"h" + Utf8ToUtf16(std::to_string(k)) + (k % 3 ? u"Xy " : u"xyz ");
   const string texts[] = {
-      u"a ab abc abcd abcde abcdef abcdefg abcdefgh abcdefghi ABCDEFGHIJKLMNOPQ abcdefghijklmnopq",
+      u"a ab abc abcd abcde abcdef abcdefg abcdefgh abcdefghi ABCDEFGHIJKLMNOPQ abcdefghijklmnopq"
+      u" abcdefghijklmnopr abcdefghijklm abcdefghijklz abcdefgz abcdefgy abcz abcy",
       u"Caf\u00e9 CAF\u00c9 caf\u00e9s na\u00efve NA\u00cfVE \u00c9t\u00e9 abcdefg\u00e9 abcdefgh\u00e9 abcdefghi\u00e9",
       u"abcdefg\u2014abcdefgh\u2019s x\u00a0y Stra\u00dfe STRASSE \u03a3\u03bf\u03c6\u03af\u03b1 \u0434\u043e\u043c 123 4x5",
       u"[tag]word_word@host.com 0x1F 3.14 l'homme _a_ {b} \U0001F600emoji\U0001F600",
@@ -102,6 +110,7 @@ TEST(WordLists, CounterAgreesWithAUnitByUnitCount) {
       u"\u00e9",
       long_word + u" " + long_word.substr(1) + u"\u00e9" + long_word,
       many,
+      lengths,
       rounds,
       // Words that end on a block of 4096 units, and one that spans blocks.
       string(4096, u'x') + u" y " + string(4095, u'y') + u" " + string(8200, u'z') + u".",
