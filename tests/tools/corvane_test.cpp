@@ -70,6 +70,29 @@ TEST_F(CorvaneTest, WordListEqualsAnIndependentCount) {
   }
 }
 
+// A short list is the head of the whole one, even where the N-th word ties
+// with words after it (only the entries as frequent as the N-th are put in
+// order).
+TEST_F(CorvaneTest, ShortWordListsAreTheHeadOfTheWholeList) {
+  const auto files = HandbookFiles("en-US", 2);
+  if (files.empty()) GTEST_SKIP() << "debian-handbook is not installed";
+  std::string args;
+  for (const auto& f : files) args += " '" + f + "'";
+  const TRun all = Sh(Corvane() + " wordlist --top 0 --tsv" + args);
+  ASSERT_EQ(all.status, 0);
+  auto whole = Lines(all.out);
+  whole.erase(whole.begin(), whole.begin() + 2);  // command line, column names
+  ASSERT_GT(whole.size(), 1000u);
+  for (const std::size_t top : {std::size_t{1}, std::size_t{7}, std::size_t{50}, std::size_t{333}, whole.size() - 1}) {
+    const TRun some = Sh(Corvane() + " wordlist --top " + std::to_string(top) + " --tsv" + args);
+    ASSERT_EQ(some.status, 0);
+    auto head = Lines(some.out);
+    head.erase(head.begin(), head.begin() + 2);
+    ASSERT_EQ(head.size(), top);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), whole.begin())) << top;
+  }
+}
+
 TEST_F(CorvaneTest, ConcordanceHitsEqualGrep) {
   if (!fs::exists("/usr/share/dictd/gcide.dict.dz")) GTEST_SKIP() << "dict-gcide is not installed";
   // 3 MB of dictionary text, ASCII only, so that grep's bytes and our
