@@ -49,10 +49,23 @@ ratio() {  # name, slower seconds, faster seconds
   awk -v a="$2" -v b="$3" -v n="$1" 'BEGIN { if (b > 0) printf "  %-40s %8.2fx\n", n, a / b }'
 }
 
+# Tokens per second: the running words (the frequencies of the whole list
+# added up) over the wall time.
+count_tokens() { "$corvane" wordlist "$@" --top 0 --tsv --jobs 1 | awk -F'\t' '$2 ~ /^[0-9]+$/ { s += $2 } END { print s + 0 }'; }
+rate() {  # name, tokens, seconds
+  awk -v n="$1" -v k="$2" -v t="$3" 'BEGIN { if (t > 0) printf "  %-40s %8.1f M tokens/s (goal: at least 30)\n", n, k / t / 1000000 }'
+}
+tokens=$(count_tokens "$corpus")
+one_tokens=$(count_tokens "$gcide_one")
+
 echo
 echo "word list (every word of the corpus):"
 row "corvane wordlist --jobs 1" "$corvane" wordlist "$corpus" -n 100 --jobs 1
 w1=$best_t
+row "corvane wordlist --jobs 1, one copy" "$corvane" wordlist "$gcide_one" -n 100 --jobs 1
+w1_one=$best_t
+rate "--jobs 1, $tokens tokens" "$tokens" "$w1"
+rate "--jobs 1, one copy, $one_tokens tokens" "$one_tokens" "$w1_one"
 row "corvane wordlist --jobs 2" "$corvane" wordlist "$corpus" -n 100 --jobs 2
 w2=$best_t
 row "corvane wordlist (default jobs)" "$corvane" wordlist "$corpus" -n 100

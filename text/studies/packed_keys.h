@@ -57,7 +57,7 @@ inline std::uint64_t UnitsHash(const char16_t* key, std::size_t len) {
 }
 
 // The low r units of a packed word (r <= 4).
-inline std::uint64_t UnitsMask(std::size_t r) {
+constexpr std::uint64_t UnitsMask(std::size_t r) {
   return (~std::uint64_t{0} >> ((64 - 16 * r) & 63)) & (std::uint64_t{0} - static_cast<std::uint64_t>(r != 0));
 }
 
@@ -67,13 +67,25 @@ struct TKeyHead {
   std::uint64_t w0, w1;
 };
 
+// The masks of the first two packed words of a key of len units, by
+// min(len, 8).
+struct THeadMasks {
+  std::uint64_t m[9][2];
+  constexpr THeadMasks() : m() {
+    for (std::size_t len = 0; len <= 8; ++len) {
+      m[len][0] = UnitsMask(len < 4 ? len : 4);
+      m[len][1] = UnitsMask(len < 4 ? 0 : len - 4);
+    }
+  }
+};
+inline constexpr THeadMasks kHeadMasks{};
+
 inline TKeyHead HeadOf(const char16_t* key, std::size_t len) {
   std::uint64_t a, b;
   std::memcpy(&a, key, sizeof a);
   std::memcpy(&b, key + 4, sizeof b);
-  const std::size_t r0 = len < 4 ? len : 4;
-  const std::size_t r1 = len < 4 ? 0 : (len < 8 ? len - 4 : 4);
-  return {a & UnitsMask(r0), b & UnitsMask(r1)};
+  const std::uint64_t* m = kHeadMasks.m[len < 8 ? len : 8];
+  return {a & m[0], b & m[1]};
 }
 
 // UnitsHash of a key of len >= 1 units whose head is `head`, with no branch

@@ -79,6 +79,30 @@ inline std::uint64_t UnitsWordHash(const char16_t* key, std::size_t len, TKeyHea
   return WordHash(len, head.w0, head.w1, [key, len](std::size_t i) { return packed_keys::KeyWord(key, i, len); });
 }
 
+// The cell of a key in a table of mask + 1 cells over the records of
+// `arena`, or the empty cell where it would go: the key's units (readable as
+// Find asks), length, first two packed words and WordHash.
+inline std::size_t ProbeCell(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* arena,
+                             const char16_t* key, std::size_t len, std::uint64_t w0, std::uint64_t w1,
+                             std::uint64_t hash) {
+  const std::uint64_t high = hash & kHigh;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t c = slots[i];
+    if (c == 0) return i;
+    if ((c & kHigh) != high) continue;
+    const std::uint64_t* r = arena + ((c & 0xFFFFFFFFu) - 1);
+    // One test for the length and the first eight units.
+    if (((r[2] ^ len) & 0xFFFFFFFFu) | (r[kHeader] ^ w0) | (r[kHeader + 1] ^ w1)) continue;
+    if (len > 8) [[unlikely]] {
+      const std::size_t n = Words(len);
+      std::size_t w = 2;
+      while (w < n && r[kHeader + w] == packed_keys::KeyWord(key, w, len)) ++w;
+      if (w < n) continue;
+    }
+    return i;
+  }
+}
+
 inline char16_t UnitOf(const std::uint64_t* packed, std::size_t i) {
   return static_cast<char16_t>(packed[i >> 2] >> ((i & 3) * 16));
 }
@@ -193,23 +217,7 @@ void TWordFrequencyCounter::Clear() {
 
 inline std::size_t TWordFrequencyCounter::Find(const char16_t* key, std::size_t len, std::uint64_t w0,
                                                std::uint64_t w1, std::uint64_t hash) const {
-  const std::uint64_t high = hash & kHigh;
-  const std::uint64_t* arena = arena_.data();
-  for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-    const std::uint64_t c = slots_[i];
-    if (c == 0) return i;
-    if ((c & kHigh) != high) continue;
-    const std::uint64_t* r = arena + ((c & 0xFFFFFFFFu) - 1);
-    // One test for the length and the first eight units.
-    if (((r[2] ^ len) & 0xFFFFFFFFu) | (r[kHeader] ^ w0) | (r[kHeader + 1] ^ w1)) continue;
-    if (len > 8) [[unlikely]] {
-      const std::size_t n = Words(len);
-      std::size_t w = 2;
-      while (w < n && r[kHeader + w] == packed_keys::KeyWord(key, w, len)) ++w;
-      if (w < n) continue;
-    }
-    return i;
-  }
+  return ProbeCell(slots_.data(), mask_, arena_.data(), key, len, w0, w1, hash);
 }
 
 void TWordFrequencyCounter::Grow() {
@@ -348,14 +356,36 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
           __builtin_prefetch(r + kHeader + 1);
         }
       }
+      // The table, its records and the text's number in locals: a count
+      // written through a record could otherwise be any member of the same
+      // type, to be read again after every word.  Only a new word moves them.
+      const std::uint64_t* slots = slots_.data();
+      std::uint64_t* arena = arena_.data();
+      std::size_t mask = mask_;
+      const auto text_number = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_));
       for (std::size_t j = 0; j < count; ++j) {
         const TPending& p = pending[j];
-        const std::uint32_t number = Count(block + p.at, p.len, f + p.at, p.head.w0, p.head.w1, p.hash);
+        const char16_t* key = f + p.at;
+        const std::size_t i = ProbeCell(slots, mask, arena, key, p.len, p.head.w0, p.head.w1, p.hash);
+        const std::uint64_t c = slots[i];
+        std::uint32_t number;
+        if (c != 0) [[likely]] {
+          std::uint64_t* r = arena + ((c & 0xFFFFFFFFu) - 1);
+          ++r[0];
+          if ((r[1] >> 32) != text_number) r[1] = ((r[1] + 1) & 0xFFFFFFFFu) | (text_number << 32);
+          number = static_cast<std::uint32_t>(r[3]);
+        } else {
+          number = Insert(block + p.at, p.len, key, p.head.w0, p.head.w1, p.hash, i);
+          slots = slots_.data();
+          arena = arena_.data();
+          mask = mask_;
+        }
         if (entries) {
           entries->push_back(number);
           ends->push_back(static_cast<std::uint32_t>(from + p.at + p.len));
         }
       }
+      tokens_ += static_cast<Int64>(count);
     }
     from = to;
   }
