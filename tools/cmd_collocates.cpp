@@ -125,9 +125,10 @@ void PrintCollocates(const TCollocateData& data, Int64 min_freq, const std::stri
                  {}};
     // The runtime's measures in double precision: the table of the span is
     // (J, F2 - J, S F1 - J, N - F1 - F2 + J).
-    for (const auto& [m, stat] : {std::pair{kLL, MI_log_likelihood}, {kMI, MI_MI}, {kMI3, MI_MI3}, {kT, MI_T_Score},
-                                  {kZ, MI_Z}, {kDice, MI_Dice}, {kLogRatio, MI_Log_Ratio}})
-      c.score[m] = Score([&] { return RelationshipComputationDouble(stat, o, nodes, F2, tokens, span_halves); });
+    for (const auto& measure : {std::pair{kLL, MI_log_likelihood}, {kMI, MI_MI}, {kMI3, MI_MI3}, {kT, MI_T_Score},
+                                {kZ, MI_Z}, {kDice, MI_Dice}, {kLogRatio, MI_Log_Ratio}})
+      c.score[measure.first] = Score(
+          [&] { return RelationshipComputationDouble(measure.second, o, nodes, F2, tokens, span_halves); });
     c.score[kChi2] = Score([&] { return ChiSquare_SameCorpus(nodes, F2, o, span, tokens); });
     c.score[kLogDice] = 14.0 + std::log2(c.score[kDice]);
     c.score[kObs] = static_cast<double>(o);

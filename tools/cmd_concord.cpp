@@ -226,7 +226,9 @@ int ConcordCommand(const TArgList& argv) {
 
   // The sinks: the terminal (lines, or a table), and the results file when
   // asked for (its target is checked before anything is searched).
-  const auto [left_columns, right_columns] = TerminalColumns(context);
+  // Plain names, not a structured binding: the workers' lambda below uses them.
+  const std::pair<Integer, Integer> columns = TerminalColumns(context);
+  const Integer left_columns = columns.first, right_columns = columns.second;
   TTerminalSink printer(left_columns, right_columns, colour, args.Has("--count"));
   std::unique_ptr<TTableSink> table;
   if (format != TTableFormat::kText) {

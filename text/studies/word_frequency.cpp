@@ -124,6 +124,43 @@ void FoldWordUnits(const char16_t* src, std::size_t m, const char16_t* word_fold
   for (; k < m; ++k) dst[k] = word_fold[src[k]];
 }
 
+// FoldWordUnits that also marks the word units: bit j of bits[c] is set
+// when dst[64c + j] is not 0, for every chunk c that holds a unit below m
+// (bits has room for m / 64 + 1 words), sixteen ASCII units at a time.
+void FoldAndMarkWordUnits(const char16_t* src, std::size_t m, const char16_t* word_fold, char16_t* dst,
+                          std::uint64_t* bits) {
+  for (std::size_t base = 0; base < m; base += 64) {
+    std::uint64_t w = 0;
+    const std::size_t end = std::min(m, base + 64);
+    std::size_t k = base;
+#if defined(__SSE2__)
+    for (; k + 16 <= end; k += 16) {
+      const __m128i a = word_units::Load8(src + k);
+      const __m128i b = word_units::Load8(src + k + 8);
+      if (word_units::NonAsciiBits(_mm_or_si128(a, b))) {
+        for (std::size_t j = k; j < k + 16; ++j) {
+          dst[j] = word_fold[src[j]];
+          w |= static_cast<std::uint64_t>(dst[j] != 0) << (j - base);
+        }
+        continue;
+      }
+      const __m128i la = word_units::AsciiWordLanes(a);
+      const __m128i lb = word_units::AsciiWordLanes(b);
+      const __m128i low = _mm_set1_epi16(0x20);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_and_si128(_mm_or_si128(a, low), la));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_and_si128(_mm_or_si128(b, low), lb));
+      w |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(la, lb))))
+           << (k - base);
+    }
+#endif
+    for (; k < end; ++k) {
+      dst[k] = word_fold[src[k]];
+      w |= static_cast<std::uint64_t>(dst[k] != 0) << (k - base);
+    }
+    bits[base / 64] = w;
+  }
+}
+
 // In a folded block of m units followed by at least eight zero units: the
 // first non-zero unit at or after k (m when none), and the first zero unit
 // at or after k.
@@ -303,9 +340,10 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   // The text goes in blocks of some thousands of units, each ended after a
   // whole word.  A block is first folded into folded_, with 0 for every unit
   // that is not a word unit, so a word is a run of non-zero units there and
-  // its packed key is read in place.  The starts and ends of its words are
-  // then taken from bit masks of 64 units at a time (CutWords), so finding a
-  // word costs no branch of its own.  The words go in batches: each batch is
+  // its packed key is read in place; the folding also marks the word units,
+  // a bit each, and the starts and ends of the words are taken from those
+  // masks 64 units at a time (CutWordsBy), so finding a word costs no branch
+  // of its own.  The words go in batches: each batch is
   // hashed first and the table cells, then the records, of all its words
   // are fetched ahead, so the cache misses of a batch overlap instead of
   // following one another.
@@ -319,6 +357,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
   std::vector<std::uint32_t> cuts;
+  std::vector<std::uint64_t> marks;  // the word units of the block, a bit each (FoldAndMarkWordUnits)
   std::size_t from = 0;
   while (from < n) {
     std::size_t to = std::min(n, from + kBlock);
@@ -327,13 +366,16 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
     if (folded_.size() < m + kCutPad) folded_.resize(m + kCutPad);
     char16_t* f = folded_.data();
-    FoldWordUnits(text + from, m, wf, f);
+    if (marks.size() < m / 64 + 1) marks.resize(m / 64 + 1);
+    FoldAndMarkWordUnits(text + from, m, wf, f, marks.data());
     std::fill(f + m, f + m + kCutPad, char16_t{0});
     const std::size_t most = m / 2 + 1;  // words in m units, at most
     if (cuts.size() < 2 * most) cuts.resize(2 * most);
     std::uint32_t* starts = cuts.data();
     std::uint32_t* stops = starts + most;
-    const std::size_t words = word_units::CutWords(f, m, starts, stops);
+    const std::uint64_t* chunk_bits = marks.data();
+    const std::size_t words = word_units::CutWordsBy(
+        [chunk_bits, m](std::size_t c) { return 64 * c < m ? chunk_bits[c] : std::uint64_t{0}; }, m, starts, stops);
     const char16_t* block = text + from;
     for (std::size_t k = 0; k < words;) {
       std::size_t count = 0;

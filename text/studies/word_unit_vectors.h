@@ -56,20 +56,20 @@ inline std::uint64_t WordBits64(const char16_t* f) {
   return bits;
 }
 
-// The words of a block f[0 .. m) in which every unit that is not a word unit
-// is 0, followed by at least kCutPad zero units: the offset of each word's
-// first unit goes to starts and the offset just past it to stops, in order,
-// and the number of words is returned.  starts and stops have room for
-// m / 2 + 1 words each; m is below 2^32.  A word costs no branch of its
-// own: the words come from bit masks of 64 units at a time.
-inline std::size_t CutWords(const char16_t* f, std::size_t m, std::uint32_t* starts, std::uint32_t* stops) {
+// The words of a block of m units (m below 2^32), given by bits(c): bit j
+// set when unit 64c + j is a word unit, for each chunk c up to and including
+// the one that holds unit m, with no bit set from unit m on.  The offset of
+// each word's first unit goes to starts and the offset just past it to
+// stops, in order, and the number of words is returned; starts and stops
+// have room for m / 2 + 1 words each.  A word costs no branch of its own:
+// the words come from the bit masks 64 units at a time.
+template <class Bits>
+inline std::size_t CutWordsBy(Bits bits, std::size_t m, std::uint32_t* starts, std::uint32_t* stops) {
   std::size_t ns = 0;
   std::size_t ne = 0;
   std::uint64_t carry = 0;  // whether the unit before the chunk is a word unit
-  // Up to and including the chunk that holds f[m], so the last word's end
-  // is seen.
-  for (std::size_t base = 0; base <= m; base += 64) {
-    const std::uint64_t w = WordBits64(f + base);
+  for (std::size_t c = 0, base = 0; base <= m; ++c, base += 64) {
+    const std::uint64_t w = bits(c);
     const std::uint64_t before = (w << 1) | carry;
     carry = w >> 63;
     for (std::uint64_t s = w & ~before; s != 0; s &= s - 1)
@@ -78,6 +78,12 @@ inline std::size_t CutWords(const char16_t* f, std::size_t m, std::uint32_t* sta
       stops[ne++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(e)));
   }
   return ns;
+}
+
+// CutWordsBy for a block f[0 .. m) in which every unit that is not a word
+// unit is 0, followed by at least kCutPad zero units.
+inline std::size_t CutWords(const char16_t* f, std::size_t m, std::uint32_t* starts, std::uint32_t* stops) {
+  return CutWordsBy([f](std::size_t c) { return WordBits64(f + 64 * c); }, m, starts, stops);
 }
 
 }  // namespace cv::word_units
