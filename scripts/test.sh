@@ -24,7 +24,9 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 if [ "${CV_TEST_FUZZ:-1}" != 0 ]; then
   fuzz_build=${CV_FUZZ_BUILD_DIR:-build/fuzz}
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCV_FUZZ=ON -DCV_TESTS=OFF
-  cmake --build "$fuzz_build" -j "$jobs" --target fuzz/all
+  # Every target, not only the harnesses: the libraries and programs must
+  # build with clang and link with the sanitizers as well.
+  cmake --build "$fuzz_build" -j "$jobs"
   # The committed seeds must be what the project's writers make today.
   cmake --build "$fuzz_build" -j "$jobs" --target check_fuzz_seeds
   CV_FUZZ_BIN="$fuzz_build/bin" CV_FUZZ_OUT="$fuzz_build/runs" bash scripts/run_fuzzers.sh "${CV_FUZZ_SECONDS:-5}"

@@ -117,20 +117,32 @@ void SortByFrequency(std::vector<TWordCount>& e, std::size_t top) {
     if (a.freq != b.freq) return a.freq > b.freq;
     return std::u16string_view(a.key, a.len) < std::u16string_view(b.key, b.len);
   };
-  if (top > 0 && top < keys.size())
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(top), keys.end(), before);
-  else
-    std::sort(keys.begin(), keys.end(), before);
-  // The entries not chosen follow in the order they came.
+  if (top > 0 && top < e.size()) {
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(top, keys.size())),
+                      keys.end(), before);
+    // The first `top` go to the front in order; the entries they displace
+    // take the places they leave, so only about 2 * top entries move.
+    std::vector<TWordCount> head(top);
+    std::vector<char> stays(top, 0);  // a front place that one of the first `top` holds
+    std::vector<std::size_t> left;    // the places of the others of them
+    for (std::size_t k = 0; k < top; ++k) {
+      const std::size_t at = keys[k].at;
+      head[k] = std::move(e[at]);
+      if (at < top)
+        stays[at] = 1;
+      else
+        left.push_back(at);
+    }
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < top; ++i)
+      if (!stays[i]) e[left[next++]] = std::move(e[i]);
+    for (std::size_t k = 0; k < top; ++k) e[k] = std::move(head[k]);
+    return;
+  }
+  std::sort(keys.begin(), keys.end(), before);
   std::vector<TWordCount> sorted;
   sorted.reserve(e.size());
-  std::vector<bool> taken(chosen.size() == e.size() ? 0 : e.size());
-  for (const TKey& k : keys) {
-    if (!taken.empty()) taken[k.at] = true;
-    sorted.push_back(std::move(e[k.at]));
-  }
-  for (std::size_t i = 0; i < taken.size(); ++i)
-    if (!taken[i]) sorted.push_back(std::move(e[i]));
+  for (const TKey& k : keys) sorted.push_back(std::move(e[k.at]));
   e.swap(sorted);
 }
 
