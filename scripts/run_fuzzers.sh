@@ -16,8 +16,9 @@
 # from the SEEDS of fuzz/CMakeLists.txt).  CV_FUZZ_BIN names another build.
 #
 # scripts/test.sh runs every harness this way for CV_FUZZ_SECONDS (default
-# 5) after the test suite: the fuzz build takes about 280 s of processor
-# time (some 2.5 minutes on two cores), the runs 5 s a harness.  Longer
+# 5) after the test suite: the fuzz build of every target takes about 410 s
+# of processor time (some 3.5 minutes on two cores), the runs 5 s a
+# harness.  Longer
 # runs, at low priority:
 #   nice -n 19 scripts/run_fuzzers.sh 120 fuzz_text_files fuzz_ini_file
 #
