@@ -45,26 +45,11 @@ inline std::size_t FindKey(const Table& slots, std::size_t mask, const Table& re
   return packed_keys::FindPacked(slots.data(), mask, records.data(), 0, skip, packed, len, hash);
 }
 
-// dst[k] = src[k] for the word units of src[0 .. m), 0 for the others:
-// eight ASCII units at a time.
-void KeepWordUnits(const char16_t* src, std::size_t m, const std::uint8_t* wu, char16_t* dst) {
-  std::size_t k = 0;
-#if defined(__SSE2__)
-  for (; k + 8 <= m; k += 8) {
-    const __m128i v = word_units::Load8(src + k);
-    if (word_units::NonAsciiBits(v)) {
-      for (std::size_t j = k; j < k + 8; ++j) dst[j] = wu[src[j]] ? src[j] : char16_t{0};
-      continue;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_and_si128(v, word_units::AsciiWordLanes(v)));
-  }
-#endif
-  for (; k < m; ++k) dst[k] = wu[src[k]] ? src[k] : char16_t{0};
-}
-
-// Doubles a table once it is half full, so probes stay short.
+// Doubles a table once it is half full, so probes stay short.  A record
+// holds at least least_words words of key.
 template <class Table>
-void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size_t skip, std::size_t used) {
+void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size_t skip, std::size_t least_words,
+                std::size_t used) {
   if (used * 2 <= slots.size()) return;
   slots.assign(slots.size() * 2, 0);
   mask = slots.size() - 1;
@@ -74,9 +59,13 @@ void GrowIfFull(Table& slots, std::size_t& mask, const Table& records, std::size
     std::size_t i = hash & mask;
     while (slots[i] != 0) i = (i + 1) & mask;
     slots[i] = (hash & kHigh) | (at + 1);
-    at += skip + Words(len);
+    at += skip + std::max(least_words, Words(len));
   }
 }
+
+// Words of key a spelling's record holds: at least two, so that the first
+// eight units of any spelling compare as two whole words.
+inline std::size_t SpellingWords(std::size_t len) { return std::max<std::size_t>(2, Words(len)); }
 
 
 }  // namespace
@@ -87,6 +76,7 @@ struct TNgramCounter::TLookup {
   const char16_t* word;
   std::size_t len;
   std::uint64_t hash;
+  packed_keys::TKeyHead head;  // its first two packed words
 };
 
 // The n-gram table: open addressing on the folded ids, the counts beside the
@@ -607,14 +597,14 @@ std::uint32_t TNgramCounter::FoldedId(const char16_t* word, std::size_t len) {
   folded_at_.push_back(static_cast<std::uint32_t>(folded_units_.size()));
   if (keep_) wanted_.push_back(keep_({folded.data(), len}) ? 1 : 0);
   folded_slots_[i] = (hash & kHigh) | (at + 1);
-  GrowIfFull(folded_slots_, folded_mask_, folded_records_, 1, id + 1);
+  GrowIfFull(folded_slots_, folded_mask_, folded_records_, 1, 1, id + 1);
   return static_cast<std::uint32_t>(id);
 }
 
 std::size_t TNgramCounter::NewSpelling(std::size_t i, const char16_t* word, std::size_t len,
                                        const std::uint64_t* packed, std::uint64_t hash) {
   const std::size_t id = spelling_at_.size() - 1;
-  if (id >= 0xFFFFFFFFull || spelling_records_.size() + 2 + Words(len) >= 0xFFFFFFFFull ||
+  if (id >= 0xFFFFFFFFull || spelling_records_.size() + 2 + SpellingWords(len) >= 0xFFFFFFFFull ||
       spelling_units_.size() + len >= 0xFFFFFFFFull)
     throw std::length_error("word list too large");
   const std::uint32_t folded = FoldedId(word, len);
@@ -623,10 +613,11 @@ std::size_t TNgramCounter::NewSpelling(std::size_t i, const char16_t* word, std:
   spelling_records_.push_back(folded);
   spelling_folded_.push_back(folded);
   spelling_records_.insert(spelling_records_.end(), packed, packed + Words(len));
+  if (Words(len) < 2) spelling_records_.insert(spelling_records_.end(), 2 - Words(len), 0);
   spelling_units_.insert(spelling_units_.end(), word, word + len);
   spelling_at_.push_back(static_cast<std::uint32_t>(spelling_units_.size()));
   spelling_slots_[i] = (hash & kHigh) | (at + 1);
-  GrowIfFull(spelling_slots_, spelling_mask_, spelling_records_, 2, id + 1);
+  GrowIfFull(spelling_slots_, spelling_mask_, spelling_records_, 2, 2, id + 1);
   return at + 1;
 }
 
@@ -647,9 +638,26 @@ void TNgramCounter::CountBatch(const TLookup* words, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     const TLookup& w = words[k];
     // The look-up answers the record's offset + 1, a new spelling included.
-    const std::size_t i = packed_keys::FindUnits(spelling_slots_.data(), spelling_mask_, spelling_records_.data(), 0,
-                                                 2, w.word, w.len, w.hash);
-    std::size_t at = spelling_slots_[i] & 0xFFFFFFFFu;
+    // The length and the first eight units are one test.
+    const std::uint64_t* slots = spelling_slots_.data();
+    const std::uint64_t* records = spelling_records_.data();
+    const std::uint64_t high = w.hash & kHigh;
+    std::size_t i = w.hash & spelling_mask_;
+    for (;; i = (i + 1) & spelling_mask_) {
+      const std::uint64_t c = slots[i];
+      if (c == 0) break;
+      if ((c & kHigh) != high) continue;
+      const std::uint64_t* r = records + ((c & 0xFFFFFFFFu) - 1);
+      if (((r[0] ^ w.len) & 0xFFFFFFFFu) | (r[2] ^ w.head.w0) | (r[3] ^ w.head.w1)) continue;
+      if (w.len > 8) [[unlikely]] {
+        const std::size_t n = Words(w.len);
+        std::size_t j = 2;
+        while (j < n && r[2 + j] == packed_keys::KeyWord(w.word, j, w.len)) ++j;
+        if (j < n) continue;
+      }
+      break;
+    }
+    std::size_t at = slots[i] & 0xFFFFFFFFu;
     if (at == 0) {
       if (scratch_.size() < Words(w.len)) scratch_.resize(Words(w.len));
       Pack(w.word, w.len, scratch_.data());
@@ -691,10 +699,11 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
   if (!last)
     while (end > 0 && wu[text[end - 1]]) --end;
   // The text goes in blocks of some thousands of units, each ended after a
-  // whole word, copied with 0 for every unit that is not a word unit, so
-  // the words are cut from bit masks (CutWords) and their keys read in
-  // place.  Each batch of words is hashed and its table cells fetched ahead
-  // before CountBatch looks them up.
+  // whole word, copied with 0 for every unit that is not a word unit and
+  // the word units marked a bit each, so the words are cut from those masks
+  // (CutWordsBy) and their keys read in place.  Each batch of words is
+  // hashed and its table cells fetched ahead before CountBatch looks them
+  // up.
   constexpr std::size_t kBlock = 4096;
   TLookup pending[kBatch];
   for (std::size_t from = 0; from < end;) {
@@ -703,22 +712,27 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
     const std::size_t m = to - from;
     if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
     if (block_.size() < m + word_units::kCutPad) block_.resize(m + word_units::kCutPad);
+    if (marks_.size() < m / 64 + 1) marks_.resize(m / 64 + 1);
     char16_t* f = block_.data();
-    KeepWordUnits(text + from, m, wu, f);
+    word_units::MarkWordUnits<false>(
+        text + from, m, [wu](char16_t c) { return wu[c] ? c : char16_t{0}; }, f, marks_.data());
     std::fill(f + m, f + m + word_units::kCutPad, char16_t{0});
     const std::size_t most = m / 2 + 1;  // words in m units, at most
     if (cuts_.size() < 2 * most) cuts_.resize(2 * most);
     std::uint32_t* starts = cuts_.data();
     std::uint32_t* stops = starts + most;
-    const std::size_t words = word_units::CutWords(f, m, starts, stops);
+    const std::uint64_t* marks = marks_.data();
+    const std::size_t words = word_units::CutWordsBy(
+        [marks, m](std::size_t c) { return 64 * c < m ? marks[c] : std::uint64_t{0}; }, m, starts, stops);
     for (std::size_t k = 0; k < words;) {
       std::size_t count = 0;
       for (; k < words && count < kBatch; ++k) {
         const char16_t* word = f + starts[k];
         const std::size_t len = stops[k] - starts[k];
-        const std::uint64_t hash = packed_keys::HeadHash(word, len, packed_keys::HeadOf(word, len));
+        const packed_keys::TKeyHead head = packed_keys::HeadOf(word, len);
+        const std::uint64_t hash = packed_keys::HeadHash(word, len, head);
         __builtin_prefetch(spelling_slots_.data() + (hash & spelling_mask_));
-        pending[count++] = {word, len, hash};
+        pending[count++] = {word, len, hash, head};
       }
       CountBatch(pending, count);
     }

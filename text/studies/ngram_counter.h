@@ -115,7 +115,7 @@ class TNgramCounter {
 
   // Spellings: cells of (hash's high 32 bits | 1 + record offset); records
   // in `spelling_records_` of [len | spelling id << 32][folded id][units
-  // packed four to a word, zero-padded].
+  // packed four to a word, zero-padded, in at least two words].
   TWords spelling_slots_;
   TWords spelling_records_;
   std::size_t spelling_mask_ = 0;
@@ -136,6 +136,7 @@ class TNgramCounter {
 
   std::vector<std::uint64_t> scratch_;  // a packed key
   std::vector<char16_t> block_;         // the block being cut: its word units, 0 for the others
+  std::vector<std::uint64_t> marks_;    // its word units, a bit each
   std::vector<std::uint32_t> cuts_;     // where its words start and end
   // The folded and spelling ids of the last kMaxSize - 1 words of the text,
   // then those of the batch.

@@ -124,43 +124,6 @@ void FoldWordUnits(const char16_t* src, std::size_t m, const char16_t* word_fold
   for (; k < m; ++k) dst[k] = word_fold[src[k]];
 }
 
-// FoldWordUnits that also marks the word units: bit j of bits[c] is set
-// when dst[64c + j] is not 0, for every chunk c that holds a unit below m
-// (bits has room for m / 64 + 1 words), sixteen ASCII units at a time.
-void FoldAndMarkWordUnits(const char16_t* src, std::size_t m, const char16_t* word_fold, char16_t* dst,
-                          std::uint64_t* bits) {
-  for (std::size_t base = 0; base < m; base += 64) {
-    std::uint64_t w = 0;
-    const std::size_t end = std::min(m, base + 64);
-    std::size_t k = base;
-#if defined(__SSE2__)
-    for (; k + 16 <= end; k += 16) {
-      const __m128i a = word_units::Load8(src + k);
-      const __m128i b = word_units::Load8(src + k + 8);
-      if (word_units::NonAsciiBits(_mm_or_si128(a, b))) {
-        for (std::size_t j = k; j < k + 16; ++j) {
-          dst[j] = word_fold[src[j]];
-          w |= static_cast<std::uint64_t>(dst[j] != 0) << (j - base);
-        }
-        continue;
-      }
-      const __m128i la = word_units::AsciiWordLanes(a);
-      const __m128i lb = word_units::AsciiWordLanes(b);
-      const __m128i low = _mm_set1_epi16(0x20);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_and_si128(_mm_or_si128(a, low), la));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_and_si128(_mm_or_si128(b, low), lb));
-      w |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(la, lb))))
-           << (k - base);
-    }
-#endif
-    for (; k < end; ++k) {
-      dst[k] = word_fold[src[k]];
-      w |= static_cast<std::uint64_t>(dst[k] != 0) << (k - base);
-    }
-    bits[base / 64] = w;
-  }
-}
-
 // In a folded block of m units followed by at least eight zero units: the
 // first non-zero unit at or after k (m when none), and the first zero unit
 // at or after k.
@@ -357,7 +320,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
   std::vector<std::uint32_t> cuts;
-  std::vector<std::uint64_t> marks;  // the word units of the block, a bit each (FoldAndMarkWordUnits)
+  std::vector<std::uint64_t> marks;  // the word units of the block, a bit each (MarkWordUnits)
   std::size_t from = 0;
   while (from < n) {
     std::size_t to = std::min(n, from + kBlock);
@@ -367,7 +330,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     if (folded_.size() < m + kCutPad) folded_.resize(m + kCutPad);
     char16_t* f = folded_.data();
     if (marks.size() < m / 64 + 1) marks.resize(m / 64 + 1);
-    FoldAndMarkWordUnits(text + from, m, wf, f, marks.data());
+    word_units::MarkWordUnits<true>(text + from, m, [wf](char16_t c) { return wf[c]; }, f, marks.data());
     std::fill(f + m, f + m + kCutPad, char16_t{0});
     const std::size_t most = m / 2 + 1;  // words in m units, at most
     if (cuts.size() < 2 * most) cuts.resize(2 * most);

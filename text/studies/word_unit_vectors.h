@@ -2,7 +2,7 @@
 // where the text is ASCII.  The ASCII word units are the digits and the
 // letters, and each folds to itself with bit 0x20 set.  Bits of the masks
 // come two to a unit, as _mm_movemask_epi8 gives them, except in
-// WordBits64, one to a unit.  Internal to the text studies.
+// MarkWordUnits's, one to a unit.  Internal to the text studies.
 #pragma once
 
 #include <cstddef>
@@ -35,25 +35,49 @@ inline unsigned NonAsciiBits(__m128i v) {
 
 #endif
 
-// Zero units a block must have after it for CutWords: it reads whole
-// chunks of 64.
-constexpr std::size_t kCutPad = 64;
+// Zero units a counter keeps after a block it cuts: room to read a key's
+// first eight units in place (packed_keys::HeadOf) at the block's end.
+constexpr std::size_t kCutPad = 16;
 
-// Bit j set for each non-zero unit of f[0 .. 64).
-inline std::uint64_t WordBits64(const char16_t* f) {
-  std::uint64_t bits = 0;
+// Copies src[0 .. m) to dst with 0 for every unit that is not a word unit,
+// each word unit folded when kFold (ASCII: bit 0x20 set) and kept as it is
+// otherwise, and marks the word units: bit j of bits[c] is set when
+// dst[64c + j] is not 0, for every chunk c that holds a unit below m (bits
+// has room for m / 64 + 1 words).  unit(c) gives what a unit becomes
+// outside the vector steps (0 when it is not a word unit).  Sixteen ASCII
+// units at a time.
+template <bool kFold, class Unit>
+inline void MarkWordUnits(const char16_t* src, std::size_t m, Unit unit, char16_t* dst, std::uint64_t* bits) {
+  for (std::size_t base = 0; base < m; base += 64) {
+    std::uint64_t w = 0;
+    const std::size_t end = m < base + 64 ? m : base + 64;
+    std::size_t k = base;
 #if defined(__SSE2__)
-  const __m128i z = _mm_setzero_si128();
-  for (unsigned q = 0; q < 4; ++q) {
-    const __m128i a = _mm_cmpeq_epi16(Load8(f + 16 * q), z);
-    const __m128i b = _mm_cmpeq_epi16(Load8(f + 16 * q + 8), z);
-    const auto zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-    bits |= static_cast<std::uint64_t>(~zero & 0xFFFFu) << (16 * q);
-  }
-#else
-  for (unsigned j = 0; j < 64; ++j) bits |= static_cast<std::uint64_t>(f[j] != 0) << j;
+    for (; k + 16 <= end; k += 16) {
+      const __m128i a = Load8(src + k);
+      const __m128i b = Load8(src + k + 8);
+      if (NonAsciiBits(_mm_or_si128(a, b))) {
+        for (std::size_t j = k; j < k + 16; ++j) {
+          dst[j] = unit(src[j]);
+          w |= static_cast<std::uint64_t>(dst[j] != 0) << (j - base);
+        }
+        continue;
+      }
+      const __m128i la = AsciiWordLanes(a);
+      const __m128i lb = AsciiWordLanes(b);
+      const __m128i low = _mm_set1_epi16(kFold ? 0x20 : 0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_and_si128(_mm_or_si128(a, low), la));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_and_si128(_mm_or_si128(b, low), lb));
+      w |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(la, lb))))
+           << (k - base);
+    }
 #endif
-  return bits;
+    for (; k < end; ++k) {
+      dst[k] = unit(src[k]);
+      w |= static_cast<std::uint64_t>(dst[k] != 0) << (k - base);
+    }
+    bits[base / 64] = w;
+  }
 }
 
 // The words of a block of m units (m below 2^32), given by bits(c): bit j
@@ -78,12 +102,6 @@ inline std::size_t CutWordsBy(Bits bits, std::size_t m, std::uint32_t* starts, s
       stops[ne++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(e)));
   }
   return ns;
-}
-
-// CutWordsBy for a block f[0 .. m) in which every unit that is not a word
-// unit is 0, followed by at least kCutPad zero units.
-inline std::size_t CutWords(const char16_t* f, std::size_t m, std::uint32_t* starts, std::uint32_t* stops) {
-  return CutWordsBy([f](std::size_t c) { return WordBits64(f + 64 * c); }, m, starts, stops);
 }
 
 }  // namespace cv::word_units

@@ -145,9 +145,23 @@ void AddCounts(TNgramCounter& from, TNgramCounter& into, std::size_t n) {
   into.AddTokens(from.Tokens());
 }
 
+// Words of every length up to 70 after gaps of one to three units, over
+// more than one block of the counter's cutting.
+string Lengths() {
+  string t;
+  for (int len = 1; len <= 70; ++len)
+    for (int gap = 1; gap <= 3; ++gap)
+      t += string(static_cast<std::size_t>(gap), u' ') +
+           string(static_cast<std::size_t>(len), static_cast<char16_t>(u'a' + (len * gap) % 26));
+  return t;
+}
+
 // Texts with mixed case, letters outside ASCII (folding included), digits,
-// words longer than eight units, punctuation runs and no trailing space.
+// words longer than eight units (some alike in their first eight),
+// punctuation runs and no trailing space.
 const std::vector<string> kTexts = {
+    u"abcdefghij abcdefghik ABCDEFGHIJ abcdefgh abcdefghi abcd abcde abcdefghijklmnopqrs abcdefghijklmnopqrt abcd",
+    Lengths(),
     u"The cat sat on the mat. THE CAT sat on the Mat!  the cat SAT",
     u"Ωμέγα ΣΊΣΥΦΟΣ σίσυφος Straße STRASSE straße 42 x9 the cat sat",
     u"internationalisation internationalisation INTERNATIONALISATION a a a a a a a a",
