@@ -89,9 +89,10 @@ constexpr char kKeywordsHelp[] =
     "jsonl).  The text format rounds them; tsv, csv and jsonl give them in full.\n";
 
 // Counts the words of items [first, end) of source: the texts read and the
-// entries in the order first met.
+// entries in the order first met.  The counter that made them is left in
+// *counted when asked for.
 TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end, Integer min_len,
-                         TProgressBar& bar) {
+                         TProgressBar& bar, TWordFrequencyCounter* counted = nullptr) {
   TWordListData list;
   const Int64 total = source.TotalBytes();
   Int64 done = 0;
@@ -113,6 +114,7 @@ TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end
   }
   list.entries = counter.Entries();
   list.tokens = counter.Tokens();
+  if (counted) *counted = std::move(counter);
   return list;
 }
 
@@ -125,11 +127,22 @@ TWordListData BuildList(TTextSource& source, Integer min_len, const std::string&
   TProgressBar bar(cairn);
   // Each worker counts its texts; their lists added in text order are the
   // list of all the texts (spellings and order of the words first met).
+  // This process's own texts come first, and their counter becomes the
+  // index the workers' lists are added through.
   TWordCountsAdder adder(list);
+  TWordFrequencyCounter own;
+  bool first = true;
   ScanInJobs(
       source, jobs, bar, list,
-      [&](std::size_t first, std::size_t end) { return CountWords(source, first, end, min_len, bar); },
-      SendWordList, TakeWordList, [&](TWordListData&& part) { adder.Add(std::move(part)); },
+      [&](std::size_t from, std::size_t end) { return CountWords(source, from, end, min_len, bar, &own); },
+      SendWordList, TakeWordList,
+      [&](TWordListData&& part) {
+        if (first)
+          adder.Add(std::move(part), std::move(own));
+        else
+          adder.Add(std::move(part));
+        first = false;
+      },
       "a worker process sent a damaged word list");
   bar.Finish();
   if (!lemmas.empty() || !stops.empty()) {
