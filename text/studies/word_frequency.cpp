@@ -306,10 +306,9 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   // its packed key is read in place; the folding also marks the word units,
   // a bit each, and the starts and ends of the words are taken from those
   // masks 64 units at a time (CutWordsBy), so finding a word costs no branch
-  // of its own.  The words go in batches: each batch is
-  // hashed first and the table cells, then the records, of all its words
-  // are fetched ahead, so the cache misses of a batch overlap instead of
-  // following one another.
+  // of its own.  The words go in batches: each batch is hashed first and the
+  // table cells, then the records, of all its words are fetched ahead, so
+  // the cache misses of a batch overlap instead of following one another.
   constexpr std::size_t kBlock = 4096;
   constexpr std::size_t kBatch = 64;
   struct TPending {
