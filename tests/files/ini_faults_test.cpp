@@ -2,7 +2,9 @@
 // call of every kind that a save makes is failed in turn (and writes are also
 // cut short), and after each the file is either the old one or the whole new
 // one, the backup is a whole earlier file, a failure of the file itself is
-// reported, and nothing is left beside them.
+// reported, and nothing is left beside them.  With reads and writes cut
+// short, only the calls near the start and end of each step are failed;
+// CV_LONG_FAULTS=1 gives the long run, which fails every one of them.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,6 +95,8 @@ class IniFaults : public ::testing::Test {
 };
 
 TEST_F(IniFaults, EveryFailingCallLeavesWholeFilesAndAFailureOfTheFileIsReported) {
+  const char* long_run = std::getenv("CV_LONG_FAULTS");
+  const bool every_short_call = long_run != nullptr && std::string(long_run) == "1";
   const std::set<std::string> names = Names();
   int cases = 0;
   for (int cut : {0, 5}) {  // whole transfers, or at most 5 bytes a call
@@ -118,7 +122,8 @@ TEST_F(IniFaults, EveryFailingCallLeavesWholeFilesAndAFailureOfTheFileIsReported
       const std::string call = c;
       if (cut != 0 && call != "Write" && call != "Read" && call != "PRead") continue;
       for (int nth = 1; nth <= in_save[c]; ++nth) {
-        if (cut != 0 && nth > 3 && std::abs(nth - in_backup[c]) > 2 && nth < in_save[c] - 2) continue;
+        if (cut != 0 && !every_short_call && nth > 3 && std::abs(nth - in_backup[c]) > 2 && nth < in_save[c] - 2)
+          continue;
         SCOPED_TRACE(std::string(c) + " #" + std::to_string(nth) + (cut ? " (short transfers)" : ""));
         Restore();
         bool reported;
@@ -132,12 +137,15 @@ TEST_F(IniFaults, EveryFailingCallLeavesWholeFilesAndAFailureOfTheFileIsReported
         std::string now, backup;
         ASSERT_TRUE(ReadWholeFile(ini_, now));
         ASSERT_TRUE(ReadWholeFile(backup_, backup));
-        if (reported)
+        if (reported) {
           EXPECT_EQ(now, v1_) << "a failed save changed the file";
-        else
+        } else {
           EXPECT_EQ(now, new_) << "a save that reported nothing did not write the file whole";
+        }
         EXPECT_TRUE(backup == v0_ || backup == v1_) << "the backup is no whole earlier file";
-        if (nth > in_backup[c] && kMustReport.count(c) != 0) EXPECT_TRUE(reported) << "failure not reported";
+        if (nth > in_backup[c] && kMustReport.count(c) != 0) {
+          EXPECT_TRUE(reported) << "failure not reported";
+        }
         EXPECT_EQ(Names(), names) << "something was left beside the files";
       }
     }
