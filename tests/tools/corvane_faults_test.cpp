@@ -110,7 +110,9 @@ TEST_F(CorvaneFaults, AnInterruptedSaveLeavesNoTemporaryFile) {
     int st = 0;
     ::waitpid(pid, &st, 0);
     EXPECT_TRUE(seen) << sig;
-    if (WIFSIGNALED(st)) EXPECT_EQ(WTERMSIG(st), sig);
+    if (WIFSIGNALED(st)) {
+      EXPECT_EQ(WTERMSIG(st), sig);
+    }
     EXPECT_EQ(Others(dir_, {"big.txt", "out.cvc"}), std::vector<std::string>{}) << "signal " << sig;
   }
 }
@@ -220,7 +222,9 @@ TEST_F(CorvaneFaults, WordsToAvoidDropTheirHits) {
   for (const auto& c : cases) {
     const TRun r = Run(std::string("concord ") + Quoted(c.words) + " t.txt -q");
     EXPECT_EQ(r.status, c.status) << c.words << "\n" << r.out;
-    if (c.hits >= 0) EXPECT_EQ(HitsOf(r.out), c.hits) << c.words << "\n" << r.out;
+    if (c.hits >= 0) {
+      EXPECT_EQ(HitsOf(r.out), c.hits) << c.words << "\n" << r.out;
+    }
   }
   const TRun x = Run("concord 'th*' t.txt -q -x 'the/then'");
   EXPECT_EQ(HitsOf(x.out), 1) << x.out;
@@ -587,7 +591,9 @@ TEST_F(CorvaneFaults, OddFileNamesAreReadAndShownEscaped) {
   const auto rows = Lines(tsv.out);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(2 + total)) << tsv.out;
   for (const auto& row : rows)
-    if (row[0] != '#') EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 6) << row;
+    if (row[0] != '#') {
+      EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 6) << row;
+    }
   const TRun wl = Run("wordlist c --tsv", false);
   EXPECT_NE(wl.out.find("\nthe\t" + std::to_string(total) + "\t4\n"), std::string::npos) << wl.out;
 }
