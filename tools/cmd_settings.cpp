@@ -65,11 +65,12 @@ std::string ValueText(T v) {
 
 std::string ValueText(const char16_t* p) { return p ? Shown(p) : std::string(); }
 
+// A row's name is its getter's without "Get".
 #define CORVANE_SCALAR_ROW(G, S, T, f)                                                               \
-  {#G + 3, [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
-   [](const TCairn& c, const std::string& v) { return CAIRN_EXPORT(c, S)(ParseValue<T>(#G + 3, v)); }},
+  {&#G[3], [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
+   [](const TCairn& c, const std::string& v) { return CAIRN_EXPORT(c, S)(ParseValue<T>(&#G[3], v)); }},
 #define CORVANE_TEXT_ROW(G, S, f)                                                                    \
-  {#G + 3, [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
+  {&#G[3], [](const TCairn& c) { return ValueText(CAIRN_EXPORT(c, G)()); },                         \
    [](const TCairn& c, const std::string& v) { return CAIRN_EXPORT(c, S)(U16(v).c_str()); }},
 
 const TSetting kSettings[] = {
