@@ -35,8 +35,6 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 
 // Julian date of 1970-01-01 at midnight.
 constexpr double kJulianOfUnixDay0 = 2440587.5;
-// TDateTime of 1970-01-01.
-constexpr double kDateTimeOfUnixDay0 = 25569.0;
 
 bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

@@ -35,8 +35,7 @@ std::vector<TSearch_word_format_rec> ParseWords(const string& typed, LCID lcid, 
 }  // namespace
 
 TConcordMatcher::TConcordMatcher(const TMatchOptions& o, LCID lcid)
-    : lcid_(lcid),
-      horizon_(o.horizon),
+    : horizon_(o.horizon),
       middles_(o.middles),
       middles_right_(o.middles_right),
       middles_left_(o.middles_left) {

@@ -69,7 +69,6 @@ class TConcordMatcher {
   void Collect(TSearch_word_format_rec& rec, std::vector<TSpan>& out);
   bool InContext(std::u16string_view piece, const TPieceHit& h) const;
 
-  LCID lcid_;
   std::vector<TSearch_word_format_rec> words_;
   std::vector<TSearch_word_format_rec> avoid_;    // exclusions and words to avoid
   std::vector<TSearch_word_format_rec> context_;  // context words

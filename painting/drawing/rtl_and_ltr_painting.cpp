@@ -127,8 +127,9 @@ string UpperKeepingPositions(std::u16string_view s) {
     const UChar32 u = u_toupper(c);
     if (u != c && U16_LENGTH(u) == static_cast<int32_t>(i - start)) {
       std::size_t k = start;
-      UBool err = false;
+      UBool err = false;  // cannot be set: the length was checked above
       U16_APPEND(out.data(), k, out.size(), u, err);
+      (void)err;
     }
   }
   return out;
