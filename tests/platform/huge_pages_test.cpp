@@ -30,7 +30,9 @@ TEST(HugePages, VectorsKeepTheirContentsAcrossBothKindsOfBlock) {
   const std::size_t n = 3 * kHugeBlock / sizeof(std::uint64_t) + 17;
   for (std::size_t i = 0; i < n; ++i) v.push_back(i * 0x9E3779B97F4A7C15ull);
   ASSERT_GE(v.capacity() * sizeof(std::uint64_t), kHugeBlock);
-  if (kHugePageBlocks) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kHugeBlock, 0u);
+  if (kHugePageBlocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kHugeBlock, 0u);
+  }
   for (std::size_t i = 0; i < n; i += 4099) ASSERT_EQ(v[i], i * 0x9E3779B97F4A7C15ull);
   EXPECT_EQ(v.back(), (n - 1) * 0x9E3779B97F4A7C15ull);
   v.resize(100);

@@ -86,7 +86,9 @@ TEST(RealText, HitsAgreeWithGrepAndWordsWithWc) {
         if (text8.find('\n', static_cast<std::size_t>(h.first)) >= static_cast<std::size_t>(h.first + h.second))
           in_line.push_back(h);
       EXPECT_EQ(LeftmostNonOverlapping(in_line), want);
-      if (key == "of the") EXPECT_GT(hits.size(), in_line.size());
+      if (key == "of the") {
+        EXPECT_GT(hits.size(), in_line.size());
+      }
       // wc -w also counts a word at the very start of the text.
       const Integer leading = (text8[0] != ' ' && text8[0] != '\n' && text8[0] != '\t') ? 1 : 0;
       EXPECT_EQ(stats.number[word_stats] + leading, want_words);

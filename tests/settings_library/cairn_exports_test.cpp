@@ -179,11 +179,11 @@ TEST_F(CairnExports, OutOfRangeGettersGiveZeros) {
     return true;
   };
   TSelectTextFile_RecW select;
-  std::memset(&select, 0xAB, sizeof select);
+  std::memset(static_cast<void*>(&select), 0xAB, sizeof select);  // every byte, padding too
   GetTextSelectAtAllString(29, &select);
   EXPECT_TRUE(all_zero(&select, sizeof select));
   TFilenameWideStringAndInteger chosen;
-  std::memset(&chosen, 0xAB, sizeof chosen);
+  std::memset(static_cast<void*>(&chosen), 0xAB, sizeof chosen);
   GetChosenTextFiles(10, &chosen);
   EXPECT_TRUE(all_zero(&chosen, sizeof chosen));
   TMyCanvasColourRecAndTypeface entry;

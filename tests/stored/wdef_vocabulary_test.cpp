@@ -81,7 +81,9 @@ TEST_F(Vocabulary, EveryTableTextIsExtracted) {
   ASSERT_TRUE(LoadCatalogue(mo));
   auto bracketed = [](const string& s) { return s.size() > 2 && s.front() == u'[' && s.back() == u']'; };
   for (int i = 0; i < kCorvaneListCount; ++i)
-    if (*list_type_as_string.msgid(i)) EXPECT_TRUE(bracketed(list_type_as_string[i])) << i;
+    if (*list_type_as_string.msgid(i)) {
+      EXPECT_TRUE(bracketed(list_type_as_string[i])) << i;
+    }
   for (int i = 0; i < kConcordanceSortCount; ++i) EXPECT_TRUE(bracketed(sort_str_arr[i])) << i;
   for (int i = 0; i < kBaseDescriptivesCount; ++i) EXPECT_TRUE(bracketed(TBaseDescriptivesStrings[i])) << i;
   for (int i = 0; i < kTimeLinePlotbaseCount; ++i) EXPECT_TRUE(bracketed(TimeLinePlotbaseStr[i])) << i;

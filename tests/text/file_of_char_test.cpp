@@ -52,7 +52,9 @@ TEST(FileOfChar, FailuresRaise) {
     } catch (const EOSError& e) {
       EXPECT_EQ(e.code(), c.err);
     }
-    if (std::string(c.call) != "FileStatus") EXPECT_THROW(AnsiAppendToTextFile(dir.UPath("ansi.txt"), lines), EOSError);
+    if (std::string(c.call) != "FileStatus") {
+      EXPECT_THROW(AnsiAppendToTextFile(dir.UPath("ansi.txt"), lines), EOSError);
+    }
   }
 }
 

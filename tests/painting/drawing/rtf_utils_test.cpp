@@ -66,8 +66,12 @@ TEST(RichEditColouring, EveryOccurrenceColouredAndRecorded) {
       const T3_longint_rec p = positions.GetAValue(i);
       const TMemoryRichEdit::CharFormat f = edit.Format(p.long0);
       if (f.back == kBack || f.back == kAvoidBack) coloured.push_back(p.long0);
-      if (f.back == kAvoidBack) EXPECT_EQ(f.colour, kAvoidFont);
-      if (f.back == kBack) EXPECT_EQ(f.styles, FontStyleBit(fsBold));
+      if (f.back == kAvoidBack) {
+        EXPECT_EQ(f.colour, kAvoidFont);
+      }
+      if (f.back == kBack) {
+        EXPECT_EQ(f.styles, FontStyleBit(fsBold));
+      }
       // The whole occurrence and nothing after it.
       EXPECT_EQ(edit.Format(p.long0 + p.long1 - 1), f);
     }

@@ -164,7 +164,7 @@ TEST(ImageList, RefusesUnsuitableOrDamagedStripsAndKeepsItsImages) {
     EXPECT_EQ(b.Pixel(2, 2), 0xFFABCDEFu);
   }
   // Chunks an image list does not need are passed over, whatever they hold.
-  for (const std::string& type : {"tEXt", "zTXt", "iCCP", "prIv"}) {
+  for (const std::string type : {"tEXt", "zTXt", "iCCP", "prIv"}) {
     TImageList list(nullptr, 4, 4);
     EXPECT_TRUE(list.LoadFromPngStripBytes(with_chunk(type, std::string(300, 'x'), 300))) << type;
     EXPECT_EQ(list.Count(), 3);

@@ -32,7 +32,9 @@ TEST(Locale, RequiresUnicodeWithoutAnsiCodePage) {
     EXPECT_FALSE(LanguageRequiresUnicode(lcid)) << std::hex << lcid;
   // The rule follows the code page wherever the table names a locale.
   for (const auto& e : LCIDTable())
-    if (WindowsCodepageFromLCID(e.lcid) == 0) EXPECT_TRUE(LanguageRequiresUnicode(e.lcid)) << e.tag;
+    if (WindowsCodepageFromLCID(e.lcid) == 0) {
+      EXPECT_TRUE(LanguageRequiresUnicode(e.lcid)) << e.tag;
+    }
 }
 
 TEST(Locale, LanguageNames) {
