@@ -157,7 +157,7 @@ TEST_F(DontRemind, MessagesWithAnEmptyNameAreNeverRemembered) {
 }
 
 TEST_F(DontRemind, WithoutAUsableFolderTheMessageKeepsAppearing) {
-  for (const string folder : {string(), Utf8ToUtf16(dir_ + "/missing")}) {
+  for (const string& folder : {string(), Utf8ToUtf16(dir_ + "/missing")}) {
     Global_user_ReadWrite_folder = folder;
     host_.ClearShown();
     host_.Script(ScriptedAnswer::Press(mbYes, 0, true));

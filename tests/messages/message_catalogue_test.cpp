@@ -518,7 +518,9 @@ TEST_F(MessageCatalogue, SelfClosingNoticesTimeOutAndSetTheFlag) {
     const Ret r = rows[i].call(&form_);
     EXPECT_NEAR((host_.Now() - before) * 86400.0, e.seconds, 1e-6);
     EXPECT_EQ(r, Expected(e.result, mrCancel, true));
-    if (e.name != "OKToHighlightCollocateInConcordance") EXPECT_TRUE(Global_TimedOut);
+    if (e.name != "OKToHighlightCollocateInConcordance") {
+      EXPECT_TRUE(Global_TimedOut);
+    }
   }
   EXPECT_GE(seen, 5);
 }
