@@ -3,7 +3,7 @@
 // encoding, the ini class's UpdateFile, the typed and base lists' and the
 // stream strings' stream forms, the folder lists, the results-file header
 // and batch zip, the chosen-file record, the settings guard's undo log as a
-// writer leaves it); the older record layouts, which nothing writes any more,
+// writer leaves it, the image lists' PNG strips); the older record layouts, which nothing writes any more,
 // icon files, and the help map, mount table and mask inputs, whose writers
 // are outside the project, are written as those writers do.  Run from the
 // fuzz build:
@@ -33,6 +33,7 @@
 #include "lists/zip/zip_archive.h"
 #include "platform/classes.h"
 #include "platform/coding.h"
+#include "platform/image_list/image_list.h"
 #include "platform/utf.h"
 #include "settings_library/record_guard.h"
 #include "settings_library/shared_region.h"
@@ -689,6 +690,33 @@ void IconDirectories() {
   Put(folder, "cursor", icon(2, {{e16, bmp}}));
 }
 
+// PNG strips as image lists write them: lists of the two sizes the harness
+// reads at (1 and 16 pixels square), of one image and of three, with opaque,
+// clear and half-clear pixels.
+void ImageLists() {
+  const char* folder = "controls_seeds/image_list";
+  auto strip = [](cv::Integer side, int images) {
+    cv::TImageList list(nullptr, side, side);
+    for (int i = 0; i < images; ++i) {
+      cv::TBitmap b;
+      b.SetSize(side, side);
+      for (std::size_t k = 0; k < b.Pixels.size(); ++k)
+        b.Pixels[k] = (k + static_cast<std::size_t>(i)) % 3 == 0   ? 0x00000000u
+                      : (k + static_cast<std::size_t>(i)) % 3 == 1 ? 0xFF336699u
+                                                                    : 0x80FFCC00u;
+      list.Add(b);
+    }
+    std::string out;
+    if (!list.SaveToPngStripBytes(out)) {
+      std::fprintf(stderr, "cannot write an image strip\n");
+      std::exit(1);
+    }
+    return out;
+  };
+  Put(folder, "one_1px", strip(1, 1));
+  Put(folder, "three_16px", strip(16, 3));
+}
+
 // Pairs of words compared under a locale and flags (indices into the
 // harness's tables); the harness splits the text where its first code unit
 // says, so the first word starts with the first opening character that
@@ -806,6 +834,7 @@ int main(int argc, char** argv) {
   FilesReaders();
   OldRecords();
   IconDirectories();
+  ImageLists();
   WordSort();
   TextCleanup();
   RecordGuard();
