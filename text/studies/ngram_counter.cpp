@@ -706,24 +706,15 @@ std::size_t TNgramCounter::AddText(const char16_t* text, std::size_t n, bool las
   // up.
   constexpr std::size_t kBlock = 4096;
   TLookup pending[kBatch];
+  word_units::TBlockWords cut;
   for (std::size_t from = 0; from < end;) {
     std::size_t to = std::min(end, from + kBlock);
     while (to < end && wu[text[to]]) ++to;
-    const std::size_t m = to - from;
-    if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
-    if (block_.size() < m + word_units::kCutPad) block_.resize(m + word_units::kCutPad);
-    if (marks_.size() < m / 64 + 1) marks_.resize(m / 64 + 1);
-    char16_t* f = block_.data();
-    word_units::MarkWordUnits<false>(
-        text + from, m, [wu](char16_t c) { return wu[c] ? c : char16_t{0}; }, f, marks_.data());
-    std::fill(f + m, f + m + word_units::kCutPad, char16_t{0});
-    const std::size_t most = m / 2 + 1;  // words in m units, at most
-    if (cuts_.size() < 2 * most) cuts_.resize(2 * most);
-    std::uint32_t* starts = cuts_.data();
-    std::uint32_t* stops = starts + most;
-    const std::uint64_t* marks = marks_.data();
-    const std::size_t words = word_units::CutWordsBy(
-        [marks, m](std::size_t c) { return 64 * c < m ? marks[c] : std::uint64_t{0}; }, m, starts, stops);
+    const std::size_t words =
+        cut.Cut<false>(text + from, to - from, [wu](char16_t c) { return wu[c] ? c : char16_t{0}; });
+    const char16_t* f = cut.Units();
+    const std::uint32_t* starts = cut.Starts();
+    const std::uint32_t* stops = cut.Stops();
     for (std::size_t k = 0; k < words;) {
       std::size_t count = 0;
       for (; k < words && count < kBatch; ++k) {

@@ -135,9 +135,6 @@ class TNgramCounter {
   std::size_t position_ = 0;
 
   std::vector<std::uint64_t> scratch_;  // a packed key
-  std::vector<char16_t> block_;         // the block being cut: its word units, 0 for the others
-  std::vector<std::uint64_t> marks_;    // its word units, a bit each
-  std::vector<std::uint32_t> cuts_;     // where its words start and end
   // The folded and spelling ids of the last kMaxSize - 1 words of the text,
   // then those of the batch.
   std::vector<std::uint32_t> window_folded_;

@@ -51,11 +51,6 @@ inline std::uint64_t KeyWord(const char16_t* key, std::size_t i, std::size_t len
   return v;
 }
 
-// PackedHash of the packed form of key[0 .. len), read in place (KeyWord).
-inline std::uint64_t UnitsHash(const char16_t* key, std::size_t len) {
-  return HashOfWords(len, [key, len](std::size_t i) { return KeyWord(key, i, len); });
-}
-
 // The low r units of a packed word (r <= 4).
 constexpr std::uint64_t UnitsMask(std::size_t r) {
   return (~std::uint64_t{0} >> ((64 - 16 * r) & 63)) & (std::uint64_t{0} - static_cast<std::uint64_t>(r != 0));
@@ -88,7 +83,8 @@ inline TKeyHead HeadOf(const char16_t* key, std::size_t len) {
   return {a & m[0], b & m[1]};
 }
 
-// UnitsHash of a key of len >= 1 units whose head is `head`, with no branch
+// PackedHash of the packed form of a key of len >= 1 units, read in place
+// (KeyWord) with its head `head`, with no branch
 // on the length for keys of up to eight units: both rounds are made and the
 // second kept only for a key of more than four.
 inline std::uint64_t HeadHash(const char16_t* key, std::size_t len, TKeyHead head) {
@@ -146,14 +142,6 @@ inline std::size_t FindPacked(const std::uint64_t* slots, std::size_t mask, cons
                               std::size_t len_at, std::size_t key_at, const std::uint64_t* packed, std::size_t len,
                               std::uint64_t hash) {
   return FindKey(slots, mask, records, len_at, key_at, len, hash, [packed](std::size_t i) { return packed[i]; });
-}
-
-// FindKey for a key read in place from its units (KeyWord).
-inline std::size_t FindUnits(const std::uint64_t* slots, std::size_t mask, const std::uint64_t* records,
-                             std::size_t len_at, std::size_t key_at, const char16_t* key, std::size_t len,
-                             std::uint64_t hash) {
-  return FindKey(slots, mask, records, len_at, key_at, len, hash,
-                 [key, len](std::size_t i) { return KeyWord(key, i, len); });
 }
 
 }  // namespace cv::packed_keys

@@ -39,7 +39,6 @@ const UnitTables& Tables() {
 
 constexpr std::size_t kHeader = 4;  // words before the key in a record
 constexpr std::size_t kKeyPad = 8;  // zero units after a lone key: HeadOf reads eight units
-constexpr std::size_t kCutPad = word_units::kCutPad;
 
 using packed_keys::HeadOf;
 using packed_keys::kHigh;
@@ -301,12 +300,12 @@ void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, std::ve
 void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_t least,
                                  std::vector<std::uint32_t>* entries, std::vector<std::uint32_t>* ends) {
   // The text goes in blocks of some thousands of units, each ended after a
-  // whole word.  A block is first folded into folded_, with 0 for every unit
-  // that is not a word unit, so a word is a run of non-zero units there and
-  // its packed key is read in place; the folding also marks the word units,
-  // a bit each, and the starts and ends of the words are taken from those
-  // masks 64 units at a time (CutWordsBy), so finding a word costs no branch
-  // of its own.  The words go in batches: each batch is hashed first and the
+  // whole word.  A block is first folded (word_units::TBlockWords), with 0
+  // for every unit that is not a word unit, so a word is a run of non-zero
+  // units there and its packed key is read in place; the folding also marks
+  // the word units, a bit each, and the starts and ends of the words are
+  // taken from those masks 64 units at a time, so finding a word costs no
+  // branch of its own.  The words go in batches: each batch is hashed first and the
   // table cells, then the records, of all its words are fetched ahead, so
   // the cache misses of a batch overlap instead of following one another.
   constexpr std::size_t kBlock = 4096;
@@ -318,26 +317,15 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     TKeyHead head;
   } pending[kBatch];
   const char16_t* wf = Tables().word_fold.data();
-  std::vector<std::uint32_t> cuts;
-  std::vector<std::uint64_t> marks;  // the word units of the block, a bit each (MarkWordUnits)
+  word_units::TBlockWords cut;
   std::size_t from = 0;
   while (from < n) {
     std::size_t to = std::min(n, from + kBlock);
     while (to < n && wf[text[to]]) ++to;
-    const std::size_t m = to - from;
-    if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
-    if (folded_.size() < m + kCutPad) folded_.resize(m + kCutPad);
-    char16_t* f = folded_.data();
-    if (marks.size() < m / 64 + 1) marks.resize(m / 64 + 1);
-    word_units::MarkWordUnits<true>(text + from, m, [wf](char16_t c) { return wf[c]; }, f, marks.data());
-    std::fill(f + m, f + m + kCutPad, char16_t{0});
-    const std::size_t most = m / 2 + 1;  // words in m units, at most
-    if (cuts.size() < 2 * most) cuts.resize(2 * most);
-    std::uint32_t* starts = cuts.data();
-    std::uint32_t* stops = starts + most;
-    const std::uint64_t* chunk_bits = marks.data();
-    const std::size_t words = word_units::CutWordsBy(
-        [chunk_bits, m](std::size_t c) { return 64 * c < m ? chunk_bits[c] : std::uint64_t{0}; }, m, starts, stops);
+    const std::size_t words = cut.Cut<true>(text + from, to - from, [wf](char16_t c) { return wf[c]; });
+    const char16_t* f = cut.Units();
+    const std::uint32_t* starts = cut.Starts();
+    const std::uint32_t* stops = cut.Stops();
     const char16_t* block = text + from;
     for (std::size_t k = 0; k < words;) {
       std::size_t count = 0;

@@ -101,7 +101,7 @@ class TWordFrequencyCounter {
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> arena_;
   std::vector<std::uint32_t> records_;  // the record of each entry, by number
   std::vector<char16_t> spellings_;
-  std::vector<char16_t> folded_;  // the block of text being cut, folded (0: not a word unit)
+  std::vector<char16_t> folded_;  // a word being counted by AddWordEntry, folded
   std::size_t used_ = 0;
   std::size_t mask_ = 0;
   Int64 tokens_ = 0;

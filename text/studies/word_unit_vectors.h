@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,5 +106,39 @@ inline std::size_t CutWordsBy(Bits bits, std::size_t m, std::uint32_t* starts, s
   }
   return ns;
 }
+
+// The words of one block of text at a time: the block copied by
+// MarkWordUnits (folded when kFold), kCutPad zero units after it, and where
+// its words start and end (CutWordsBy).  The buffers are kept from block to
+// block.
+class TBlockWords {
+ public:
+  // Cuts src[0 .. m); unit(c) as for MarkWordUnits.  The number of words.
+  template <bool kFold, class Unit>
+  std::size_t Cut(const char16_t* src, std::size_t m, Unit unit) {
+    if (m >= 0xFFFFFFFFull) throw std::length_error("word too long to count");
+    if (units_.size() < m + kCutPad) units_.resize(m + kCutPad);
+    if (marks_.size() < m / 64 + 1) marks_.resize(m / 64 + 1);
+    MarkWordUnits<kFold>(src, m, unit, units_.data(), marks_.data());
+    std::fill(units_.begin() + static_cast<std::ptrdiff_t>(m),
+              units_.begin() + static_cast<std::ptrdiff_t>(m + kCutPad), char16_t{0});
+    most_ = m / 2 + 1;  // words in m units, at most
+    if (bounds_.size() < 2 * most_) bounds_.resize(2 * most_);
+    const std::uint64_t* marks = marks_.data();
+    return CutWordsBy([marks, m](std::size_t c) { return 64 * c < m ? marks[c] : std::uint64_t{0}; }, m,
+                      bounds_.data(), bounds_.data() + most_);
+  }
+  // The block as copied, then its words' first units and the units just
+  // past them, as offsets into it.
+  const char16_t* Units() const { return units_.data(); }
+  const std::uint32_t* Starts() const { return bounds_.data(); }
+  const std::uint32_t* Stops() const { return bounds_.data() + most_; }
+
+ private:
+  std::vector<char16_t> units_;
+  std::vector<std::uint64_t> marks_;
+  std::vector<std::uint32_t> bounds_;  // the starts, then from most_ on the stops
+  std::size_t most_ = 0;
+};
 
 }  // namespace cv::word_units
