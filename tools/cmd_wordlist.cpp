@@ -88,15 +88,13 @@ constexpr char kKeywordsHelp[] =
     "relative frequencies; \"inf\" for a word absent from REFERENCE, null in\n"
     "jsonl).  The text format rounds them; tsv, csv and jsonl give them in full.\n";
 
-// Counts the words of items [first, end) of source: the texts read and the
-// entries in the order first met.  The counter that made them is left in
-// *counted when asked for.
-TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end, Integer min_len,
-                         TProgressBar& bar, TWordFrequencyCounter* counted = nullptr) {
-  TWordListData list;
+// Counts the words of items [first, end) of source.
+TWordCounts CountWords(TTextSource& source, std::size_t first, std::size_t end, Integer min_len,
+                       TProgressBar& bar) {
+  TWordCounts counts;
   const Int64 total = source.TotalBytes();
   Int64 done = 0;
-  TWordFrequencyCounter counter;
+  TWordFrequencyCounter& counter = counts.counter;
   source.on_bytes = [&](Int64 b) { done += b; };
   for (std::size_t i = first; i < end; ++i) {
     // A text passed over before any of it was read is not one of the list's
@@ -109,13 +107,11 @@ TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end
       return piece.size();
     });
     if (!fed) continue;
-    list.files.push_back(source.Items()[i].name);
+    counts.files.push_back(source.Items()[i].name);
     counter.NextText();
   }
-  list.entries = counter.Entries();
-  list.tokens = counter.Tokens();
-  if (counted) *counted = std::move(counter);
-  return list;
+  counts.tokens = counter.Tokens();
+  return counts;
 }
 
 // Counts the words of the texts chosen in source, in `jobs` processes.
@@ -123,27 +119,34 @@ TWordListData CountWords(TTextSource& source, std::size_t first, std::size_t end
 // SortByFrequency): enough for a list that is only printed.
 TWordListData BuildList(TTextSource& source, Integer min_len, const std::string& lemmas, const std::string& stops,
                         const TCairn* cairn, std::size_t jobs, std::size_t top = 0) {
-  TWordListData list;
   TProgressBar bar(cairn);
-  // Each worker counts its texts; their lists added in text order are the
-  // list of all the texts (spellings and order of the words first met).
-  // This process's own texts come first, and their counter becomes the
-  // index the workers' lists are added through.
-  TWordCountsAdder adder(list);
-  TWordFrequencyCounter own;
+  // Each worker counts its texts; their counts added in text order to this
+  // process's own (whose texts come first) are the counts of all the texts,
+  // with the spellings and order of the words first met.  A worker's
+  // entries are added to the counter as its frames come.
+  TWordCounts all;
   bool first = true;
   ScanInJobs(
-      source, jobs, bar, list,
-      [&](std::size_t from, std::size_t end) { return CountWords(source, from, end, min_len, bar, &own); },
-      SendWordList, TakeWordList,
-      [&](TWordListData&& part) {
-        if (first)
-          adder.Add(std::move(part), std::move(own));
-        else
-          adder.Add(std::move(part));
-        first = false;
+      source, jobs, bar, all,
+      [&](std::size_t from, std::size_t end) { return CountWords(source, from, end, min_len, bar); },
+      SendWordCounts,
+      [&](std::string_view frame, TWordCounts& part) { return TakeWordCounts(frame, part, all.counter); },
+      [&](TWordCounts&& part) {
+        if (first) {
+          all = std::move(part);
+          first = false;
+          return;
+        }
+        all.files.insert(all.files.end(), std::make_move_iterator(part.files.begin()),
+                         std::make_move_iterator(part.files.end()));
+        if (__builtin_add_overflow(all.tokens, part.tokens, &all.tokens))
+          throw TToolError("the counts add up beyond 2^63");
       },
       "a worker process sent a damaged word list");
+  TWordListData list;
+  list.files = std::move(all.files);
+  list.tokens = all.tokens;
+  list.entries = all.counter.Entries();
   bar.Finish();
   if (!lemmas.empty() || !stops.empty()) {
     TLemmatiser lem(tt_wordlist);

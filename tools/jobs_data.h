@@ -39,11 +39,23 @@
 
 namespace cv::tool {
 
-// Sends a word list (or the counts of an n-gram list) in frames.
-void SendWordList(TWorkerChannel& out, const TWordListData& list);
-// Adds a word list frame's records to `part`; false for a damaged frame
-// or another kind.
-bool TakeWordList(std::string_view frame, TWordListData& part);
+// The words of a range of texts: the texts counted, their running words
+// and the counter's entries.
+struct TWordCounts {
+  std::vector<std::string> files;
+  Int64 tokens = 0;
+  TWordFrequencyCounter counter;
+};
+
+// Sends a range's word counts in frames, the entries in the order first
+// met.
+void SendWordCounts(TWorkerChannel& out, const TWordCounts& counts);
+// A word list frame: the texts and running words go to `part`, and the
+// entries' counts are added to `into` as they come (the counter of every
+// range before this one), so a worker's list is never held whole.  False
+// for a damaged frame or another kind; TToolError when a count would
+// overflow.
+bool TakeWordCounts(std::string_view frame, TWordCounts& part, TWordFrequencyCounter& into);
 
 // N-gram counts as the worker's own counter's ids, with the spellings of
 // its words, so that nothing is spelled out or sorted twice.  The parent

@@ -155,13 +155,6 @@ void TWordCountsAdder::Add(TWordListData&& more) {
   AddEntries(into_.entries, at_, std::move(more.entries), WordOf, AddCount);
 }
 
-void TWordCountsAdder::Add(TWordListData&& more, TWordFrequencyCounter&& counted) {
-  const bool first = into_.entries.empty() && counted.Distinct() == more.entries.size();
-  Add(std::move(more));
-  // The counter numbers the entries just taken exactly as the index would.
-  if (first) at_ = std::move(counted);
-}
-
 TCollocateCountsAdder::TCollocateCountsAdder(TCollocateData& into) : into_(into) {}
 
 void TCollocateCountsAdder::Add(TCollocateData&& more) {

@@ -26,10 +26,6 @@ class TWordCountsAdder {
   explicit TWordCountsAdder(TWordListData& into);
   // As AddWordCounts(into, more).
   void Add(TWordListData&& more);
-  // The same, given the counter that made more's entries (its Entries(),
-  // in that order): when more is the first list, that counter becomes the
-  // index, so it is not built again from the entries.
-  void Add(TWordListData&& more, TWordFrequencyCounter&& counted);
 
  private:
   TWordListData& into_;

@@ -392,6 +392,87 @@ Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
   return slots_[i] ? static_cast<Int64>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1]) : 0;
 }
 
+bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size_t n) {
+  // In batches, as Scan counts: the batch's words folded one after another
+  // (each followed by kKeyPad zero units) and hashed, their cells and then
+  // their records fetched ahead, then each added.
+  constexpr std::size_t kBatch = 64;
+  struct TPending {
+    std::size_t key;  // in folded_
+    std::uint64_t hash;
+    TKeyHead head;
+  } pending[kBatch];
+  const char16_t* fold = Tables().fold.data();
+  for (std::size_t k = 0; k < n;) {
+    const std::size_t end = std::min(n, k + kBatch);
+    std::size_t units = 0;
+    for (std::size_t j = k; j < end; ++j) units += counts[j].word.size() + kKeyPad;
+    if (folded_.size() < units) folded_.resize(units);
+    std::size_t at = 0;
+    for (std::size_t j = k; j < end; ++j) {
+      const std::u16string_view w = counts[j].word;
+      char16_t* key = folded_.data() + at;
+      for (std::size_t u = 0; u < w.size(); ++u) key[u] = fold[w[u]];
+      std::fill(key + w.size(), key + w.size() + kKeyPad, char16_t{0});
+      const TKeyHead head = HeadOf(key, w.size());
+      const std::uint64_t hash = UnitsWordHash(key, w.size(), head);
+      __builtin_prefetch(slots_.data() + (hash & mask_));
+      pending[j - k] = {at, hash, head};
+      at += w.size() + kKeyPad;
+    }
+    for (std::size_t j = k; j < end; ++j) {
+      const std::uint64_t c = slots_[pending[j - k].hash & mask_];
+      if (c) __builtin_prefetch(arena_.data() + ((c & 0xFFFFFFFFu) - 1));
+    }
+    const auto text_number = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_));
+    for (std::size_t j = k; j < end; ++j) {
+      const TEntryCounts& e = counts[j];
+      if (e.word.empty()) continue;
+      const TPending& p = pending[j - k];
+      const char16_t* key = folded_.data() + p.key;
+      const std::size_t len = e.word.size();
+      const std::size_t i = Find(key, len, p.head.w0, p.head.w1, p.hash);
+      std::uint64_t* r;
+      Int64 freq = 0;
+      Integer texts = 0;
+      if (slots_[i] != 0) {
+        r = arena_.data() + ((slots_[i] & 0xFFFFFFFFu) - 1);
+        freq = static_cast<Int64>(r[0]);
+        texts = static_cast<Integer>(r[1] & 0xFFFFFFFFu);
+      } else {
+        const std::uint32_t number = Insert(e.word.data(), len, key, p.head.w0, p.head.w1, p.hash, i);
+        r = arena_.data() + records_[number];  // after Insert, which may move the arena
+      }
+      if (__builtin_add_overflow(freq, e.freq, &freq) || __builtin_add_overflow(texts, e.texts, &texts))
+        return false;
+      r[0] = static_cast<std::uint64_t>(freq);
+      r[1] = static_cast<std::uint32_t>(texts) | (text_number << 32);
+    }
+    k = end;
+  }
+  return true;
+}
+
+void TWordFrequencyCounter::ForEachEntry(
+    const std::function<void(std::u16string_view word, Int64 freq, Integer texts)>& f) const {
+  std::u16string unpacked;
+  for (std::size_t at = 0; at < arena_.size();) {
+    const std::uint64_t* r = arena_.data() + at;
+    const std::size_t len = r[2] & 0xFFFFFFFFu;
+    const std::size_t spell = r[2] >> 32;
+    std::u16string_view word;
+    if (spell) {
+      word = std::u16string_view(spellings_.data() + (spell - 1), len);
+    } else {
+      unpacked.resize(len);
+      for (std::size_t k = 0; k < len; ++k) unpacked[k] = UnitOf(r + kHeader, k);
+      word = unpacked;
+    }
+    f(word, static_cast<Int64>(r[0]), static_cast<Integer>(r[1] & 0xFFFFFFFFu));
+    at += kHeader + KeyWords(len);
+  }
+}
+
 std::vector<TWordCount> TWordFrequencyCounter::Entries() const {
   std::vector<TWordCount> out;
   out.reserve(used_);

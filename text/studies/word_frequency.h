@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,21 @@ class TWordFrequencyCounter {
   // (its place in Entries()): Distinct() as it was before the call when the
   // word is new.  Empty words are not counted: the result is then -1.
   std::uint32_t AddWordEntry(std::u16string_view word);
+  // Counts of words from another counter (its entries in their order):
+  // each word's frequency and number of texts are added to its entry here,
+  // and a word new here becomes a new entry after the others, with the
+  // spelling given.  The words are taken as AddWord takes them; empty ones
+  // are passed over.  False, with the rest left out, when a frequency or
+  // a number of texts would overflow.
+  struct TEntryCounts {
+    std::u16string_view word;
+    Int64 freq = 0;
+    Integer texts = 0;
+  };
+  bool AddEntryCounts(const TEntryCounts* counts, std::size_t n);
+  // Calls f(spelling, frequency, texts) for each entry, in the order first
+  // met (Entries() without making it).
+  void ForEachEntry(const std::function<void(std::u16string_view word, Int64 freq, Integer texts)>& f) const;
   // Later words are counted as met in another text.
   void NextText() { ++text_number_; }
   void Clear();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <unistd.h>
 
@@ -57,6 +58,54 @@ TEST(WordLists, CounterCountsTextsAndGrows) {
   EXPECT_EQ(e[1].texts, 2);
   EXPECT_EQ(e.back().word, u"x");
   EXPECT_EQ(e.back().texts, 1);
+}
+
+// Counts of texts counted apart and added entry by entry equal the counts
+// of all the texts in one counter: frequencies, texts, the spellings met
+// first and the order first met; over more words than a batch and through
+// the table's growth.
+TEST(WordLists, EntryCountsAddUpToOneCount) {
+  // Words 0 to 2,499, some repeated; the second text brings most of them.
+  auto text = [](int from, int to, const char16_t* spelling) {
+    string t;
+    for (int k = from; k < to; ++k) t += spelling + Utf8ToUtf16(std::to_string(k % 2500)) + u" ";
+    return t;
+  };
+  const string texts[] = {text(0, 900, u"w"), text(500, 4000, u"W") + u"Caf\u00e9 abcdefghijklmnopq",
+                          text(0, 40, u"x") + u"CAF\u00c9 ABCDEFGHIJKLMNOPQ \u00e9"};
+  TWordFrequencyCounter whole, first, rest;
+  for (std::size_t i = 0; i < 3; ++i) {
+    whole.AddText(texts[i].data(), texts[i].size());
+    whole.NextText();
+    TWordFrequencyCounter& part = i == 0 ? first : rest;
+    part.AddText(texts[i].data(), texts[i].size());
+    part.NextText();
+  }
+  std::vector<string> words;
+  std::vector<TWordFrequencyCounter::TEntryCounts> counts;
+  rest.ForEachEntry([&](std::u16string_view w, Int64 freq, Integer texts_met) {
+    words.emplace_back(w);
+    counts.push_back({{}, freq, texts_met});
+  });
+  for (std::size_t i = 0; i < words.size(); ++i) counts[i].word = words[i];
+  counts.push_back({u"", 5, 1});  // an empty word is passed over
+  ASSERT_TRUE(first.AddEntryCounts(counts.data(), counts.size()));
+  const auto want = whole.Entries();
+  const auto got = first.Entries();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].word, want[i].word) << i;
+    EXPECT_EQ(got[i].freq, want[i].freq) << Utf16ToUtf8(want[i].word);
+    EXPECT_EQ(got[i].texts, want[i].texts) << Utf16ToUtf8(want[i].word);
+  }
+  EXPECT_EQ(first.FrequencyOf(u"caf\u00e9"), 2);
+  EXPECT_EQ(first.FrequencyOf(u"abcdefghijklmnopq"), 2);
+  // Sums past the largest count are refused.
+  const TWordFrequencyCounter::TEntryCounts huge[] = {{u"w1", std::numeric_limits<Int64>::max(), 1}};
+  EXPECT_FALSE(first.AddEntryCounts(huge, 1));
+  const TWordFrequencyCounter::TEntryCounts many_texts[] = {{u"fresh", 1, std::numeric_limits<Integer>::max()},
+                                                            {u"fresh", 1, 1}};
+  EXPECT_FALSE(first.AddEntryCounts(many_texts, 2));
 }
 
 // The counter cuts ASCII text eight units at a time and looks words up in
