@@ -17,12 +17,17 @@ namespace {
 constexpr std::size_t kTailUnits = 1024;
 
 // Where the words of a piece are finished with: a word boundary at least
-// kTailUnits before its end; at most `fresh` when there is none.
+// kTailUnits before its end; at most `fresh` when the piece is too short.
+// A word that runs over all the rest of the piece (longer than a piece:
+// nothing of the kind is a word of a text) is cut there, as the word list
+// cuts it; held back, it would be scanned again with every piece added to
+// it, and held whole in memory.
 std::size_t WordEnd(std::u16string_view text, std::size_t fresh) {
   if (text.size() - fresh <= kTailUnits) return fresh;
-  std::size_t t = text.size() - kTailUnits;
+  const std::size_t cut = text.size() - kTailUnits;
+  std::size_t t = cut;
   while (t > fresh && IsWordUnit(text[t - 1])) --t;
-  return t;
+  return t > fresh ? t : cut;
 }
 
 // The number of words in s (word units that follow none), at least one.

@@ -106,6 +106,24 @@ TEST_F(CorvaneAnalysesTest, SpansAcrossThePiecesOfALongText) {
   EXPECT_EQ(Cells(lines[2])[6], "0") << "hits spread exactly as the parts";
 }
 
+TEST_F(CorvaneAnalysesTest, AWordLongerThanAPieceIsNotHeldWhole) {
+  // A run of 12 million letters: held back until its end, it was scanned
+  // again with every piece added to it and kept whole (24 MB of units, and
+  // more for the search); cut where a piece ends, the peak stays that of a
+  // short text.
+  Write("short.txt", "the aaa the end\n");
+  Write("run.txt", "the " + std::string(12'000'000, 'a') + " the end\n");
+  // /usr/bin/time runs the program itself: the settings go through env.
+  const std::string corvane = "env ASAN_OPTIONS=quarantine_size_mb=8 " + Corvane();
+  for (const std::string cmd : {"collocates the", "dispersion the"}) {
+    long short_peak = 0, run_peak = 0;
+    ASSERT_EQ(ShPeak(corvane + " " + cmd + " " + Quoted(P("short.txt")) + " --jobs 1", short_peak).status, 0);
+    ASSERT_EQ(ShPeak(corvane + " " + cmd + " " + Quoted(P("run.txt")) + " --jobs 1", run_peak).status, 0);
+    EXPECT_GT(short_peak, 0);
+    EXPECT_LT(run_peak, short_peak + 16) << cmd << ": short text " << short_peak << " MB";
+  }
+}
+
 // With the span one word to the right, each collocate's counts are those of
 // the bigram (node, collocate), and the scores those of NLTK's bigram
 // measures: PMI, Student's t, Dice, the likelihood ratio and chi-square, all
