@@ -100,11 +100,19 @@ TWordCounts CountWords(TTextSource& source, std::size_t first, std::size_t end, 
     // A text passed over before any of it was read is not one of the list's
     // texts.
     bool fed = false;
-    source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool) {
+    source.Read(i, TPieceShape{}, [&](std::u16string_view piece, Int64, std::size_t fresh, bool last) {
       fed = true;
-      counter.AddText(piece.data() + fresh, piece.size() - fresh, min_len);
+      // A piece may end inside a word (a long run with no white space is
+      // cut where the reading stops): that word waits for the next piece.
+      // Only a word longer than the whole piece is cut where it stands.
+      std::size_t end = piece.size();
+      if (!last) {
+        while (end > fresh && IsWordUnit(piece[end - 1])) --end;
+        if (end == fresh) end = piece.size();
+      }
+      counter.AddText(piece.data() + fresh, end - fresh, min_len);
       bar.Update(done, total, counter.Tokens());
-      return piece.size();
+      return end;
     });
     if (!fed) continue;
     counts.files.push_back(source.Items()[i].name);

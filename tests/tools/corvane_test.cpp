@@ -163,8 +163,9 @@ TEST_F(CorvaneTest, ResultsFilesRoundTripAndDamageIsRefused) {
 // A file read in blocks is cut at white space; a run longer than a block is
 // cut anyway, but never inside a character.
 TEST_F(CorvaneTest, LongRunsAreNeverCutInsideACharacter) {
-  // "\u1E01\u1E01-" is 7 bytes, so the 8 MiB block boundary falls inside a
-  // character; hyphens end words but not the run of non-blank bytes.
+  // "\u1E01\u1E01-" is 7 bytes, so the boundaries of the blocks read fall
+  // inside characters and words; hyphens end words but not the run of
+  // non-blank bytes.
   std::string run;
   constexpr int kRepeats = 1'300'000;
   for (int i = 0; i < kRepeats; ++i) run += "\xE1\xB8\x81\xE1\xB8\x81-";
