@@ -28,8 +28,9 @@ namespace cv::tool {
 namespace {
 
 // Bytes read and decoded at a time: about a piece's worth, so that the
-// decoded units waiting for the consumer stay near one piece.
-constexpr std::size_t kBlock = std::size_t{2} << 20;
+// decoded units waiting for the consumer stay near one piece (and all of
+// it in cache).
+constexpr std::size_t kBlock = std::size_t{128} << 10;
 // Bytes the content test looks at.
 constexpr std::size_t kSample = std::size_t{1} << 16;
 

@@ -71,8 +71,11 @@ struct TTextItem {
 constexpr std::size_t kStopReading = static_cast<std::size_t>(-1);
 using TPieceFunct = std::function<std::size_t(std::u16string_view text, Int64 start, std::size_t fresh, bool last)>;
 
+// A piece of 128 K units (256 KB), with the bytes it was decoded from,
+// stays in a core's own cache from the read to the consumer; pieces of
+// megabytes went out to memory and back at each step.
 struct TPieceShape {
-  std::size_t piece_units = std::size_t{2} << 20;
+  std::size_t piece_units = std::size_t{128} << 10;
   std::size_t back = 0;
 };
 
