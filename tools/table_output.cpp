@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstring>
 
+#include "platform/coding.h"
 #include "platform/file_system.h"
+#include "tools/jobs.h"
 #include "tools/text_source.h"
 #include "tools/tool_support.h"
 
@@ -29,7 +32,7 @@ std::string CommandLine(const std::string& command, const std::vector<std::strin
 }
 
 // Code points of well-formed UTF-8 (the shown text always is).
-std::size_t Width(const std::string& s) {
+std::size_t Width(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
@@ -301,7 +304,8 @@ TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTab
       for (char& ch : upper) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
       names.push_back(upper);
     }
-    held_.push_back(std::move(names));
+    widths_.assign(columns_.size(), 0);
+    Hold(names);
     return;
   }
   for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -312,7 +316,71 @@ TTableWriter::TTableWriter(std::FILE* out, TTableFormat format, std::vector<TTab
 }
 
 TTableWriter::~TTableWriter() {
-  if (!finished_) Flush(true);
+  if (!finished_) {
+    try {
+      Flush(true);
+    } catch (const TToolError&) {
+      // The rows held in the temporary file cannot be read back: what could
+      // be printed was.
+    }
+  }
+  if (spill_ >= 0) FileSystem().Close(spill_);
+}
+
+namespace {
+constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
+}  // namespace
+
+void TTableWriter::Hold(const std::vector<std::string>& shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    widths_[i] = std::max(widths_[i], Width(shown[i]));
+    PutFixed32(held_, static_cast<std::uint32_t>(shown[i].size()));
+    held_ += shown[i];
+  }
+  if (held_.size() < kHeldBytes) return;
+  if (spill_ < 0) {
+    spill_ = TemporaryFile();
+    if (spill_ < 0) return;  // no temporary file: the rows stay in memory
+  }
+  if (const int err = FileSystem().WriteAll(spill_, held_.data(), held_.size(), spilled_))
+    throw TToolError(std::string("cannot hold the table's rows in a temporary file (") + std::strerror(err) + ")");
+  spilled_ += static_cast<Int64>(held_.size());
+  held_.clear();
+}
+
+// Prints the whole rows at the start of `rows` and answers how many bytes
+// they took: a row cut off at the end waits for the bytes after it.
+std::size_t TTableWriter::PrintHeld(std::string_view rows) {
+  std::size_t at = 0;
+  const std::size_t n = columns_.size();
+  std::vector<std::string_view> cells(n);
+  for (;;) {
+    std::size_t p = at;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+      if (rows.size() - p < 4) break;
+      const std::uint32_t len = DecodeFixed32(reinterpret_cast<const std::uint8_t*>(rows.data() + p));
+      if (rows.size() - p - 4 < len) break;
+      cells[i] = rows.substr(p + 4, len);
+      p += 4 + len;
+    }
+    if (i < n) return at;
+    std::string& line = buf_;
+    for (i = 0; i < n; ++i) {
+      const std::size_t pad = widths_[i] - Width(cells[i]);
+      const bool last = i + 1 == n;
+      if (i) line += "  ";
+      if (columns_[i].number) line.append(pad, ' ');
+      line += cells[i];
+      if (!columns_[i].number && !last) line.append(pad, ' ');
+    }
+    line += '\n';
+    if (buf_.size() > (1 << 20)) {
+      std::fwrite(buf_.data(), 1, buf_.size(), out_);
+      buf_.clear();
+    }
+    at = p;
+  }
 }
 
 void TTableWriter::Row(const std::vector<std::string>& cells) {
@@ -323,7 +391,7 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
       std::vector<std::string> shown;
       shown.reserve(columns_.size());
       for (std::size_t i = 0; i < columns_.size(); ++i) shown.push_back(ShownName(cell(i)));
-      held_.push_back(std::move(shown));
+      Hold(shown);
       return;
     }
     case TTableFormat::kTsv:
@@ -362,28 +430,30 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
 }
 
 void TTableWriter::Flush(bool all) {
-  if (all && format_ == TTableFormat::kText && !held_.empty()) {
-    std::vector<std::size_t> widths(columns_.size(), 0);
-    for (const auto& r : held_)
-      for (std::size_t i = 0; i < r.size(); ++i) widths[i] = std::max(widths[i], Width(r[i]));
-    for (const auto& r : held_) {
-      std::string line;
-      for (std::size_t i = 0; i < r.size(); ++i) {
-        const std::size_t pad = widths[i] - Width(r[i]);
-        const bool last = i + 1 == r.size();
-        if (i) line += "  ";
-        if (columns_[i].number) line.append(pad, ' ');
-        line += r[i];
-        if (!columns_[i].number && !last) line.append(pad, ' ');
+  if (all && format_ == TTableFormat::kText) {
+    if (spilled_ > 0) {
+      // The rows in the temporary file first, read back a block at a time.
+      std::string block;
+      std::size_t kept = 0;
+      for (Int64 at = 0; at < spilled_;) {
+        const auto want = static_cast<std::size_t>(std::min<Int64>(spilled_ - at, std::int64_t{1} << 20));
+        block.resize(kept + want);
+        std::size_t got = 0;
+        const int err = FileSystem().ReadFull(spill_, block.data() + kept, want, at, got);
+        if (err != 0 || got != want)
+          throw TToolError("cannot read the table's rows back from the temporary file" +
+                           (err ? " (" + std::string(std::strerror(err)) + ")" : std::string()));
+        at += static_cast<Int64>(want);
+        const std::size_t used = PrintHeld(block);
+        block.erase(0, used);
+        kept = block.size();
       }
-      buf_ += line;
-      buf_ += '\n';
-      if (buf_.size() > (1 << 20)) {
-        std::fwrite(buf_.data(), 1, buf_.size(), out_);
-        buf_.clear();
-      }
+      // What is held in memory goes on from the file's last row.
+      held_.insert(0, block);
+      spilled_ = 0;
     }
-    held_.clear();
+    const std::size_t used = PrintHeld(held_);
+    held_.erase(0, used);
   }
   std::fwrite(buf_.data(), 1, buf_.size(), out_);
   buf_.clear();

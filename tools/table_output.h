@@ -107,8 +107,17 @@ class TTableWriter {
   std::FILE* out_;
   TTableFormat format_;
   std::vector<TTableColumn> columns_;
+  // The text format holds its rows until the end, to know the widths: the
+  // shown cells of each row, each as length:u32 and its bytes, in held_;
+  // past kHeldBytes they go on in an unnamed temporary file (spill_), so a
+  // table of millions of rows takes no more memory than a small one.
+  void Hold(const std::vector<std::string>& shown);
+  std::size_t PrintHeld(std::string_view rows);
   std::string buf_;
-  std::vector<std::vector<std::string>> held_;  // text format: shown cells
+  std::string held_;
+  std::vector<std::size_t> widths_;
+  int spill_ = -1;
+  Int64 spilled_ = 0;
   bool finished_ = false;
 };
 

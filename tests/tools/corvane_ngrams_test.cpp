@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,52 @@ TEST_F(CorvaneNgramsTest, FormatsReadBackAsTheSameRows) {
   const TRun r = Sh("/usr/bin/python3 " + P("read.py") + " " + Quoted(dir_.string()) + " " + Quoted(odd) + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_GT(std::atoi(r.out.c_str()), 50) << r.out;
+}
+
+// The text format holds its rows to the end for the widths; past 16 MB of
+// them they wait in a temporary file.  A table of some 30 MB: the same rows
+// as TSV, in the same order, every line as wide as the heading (one ngram
+// column padded, numbers right-aligned), the peak well below the rows held
+// in memory, and nothing left in TMPDIR.
+TEST_F(CorvaneNgramsTest, ALargeTextTableIsHeldInATemporaryFile) {
+  std::string text;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 1'200'000; ++i) {
+    x = x * 1103515245u + 12345u;
+    text += "w" + std::to_string((x >> 8) % 60000) + (i % 17 == 16 ? "\n" : " ");
+  }
+  Write("many.txt", text);
+  fs::create_directories(P("tmp"));
+  const std::string env = "env TMPDIR=" + Quoted(P("tmp")) + " ASAN_OPTIONS=quarantine_size_mb=8 ";
+  const std::string cmd = env + Corvane() + " ngrams -n 2 --jobs 1 " + Quoted(P("many.txt"));
+  const TRun tsv = Sh(cmd + " --format tsv");
+  ASSERT_EQ(tsv.status, 0);
+  ASSERT_EQ(Sh(cmd + " > " + Quoted(P("out.text"))).status, 0);
+  std::ifstream in(P("out.text"), std::ios::binary);
+  const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> t = Lines(tsv.out), x_lines = Lines(shown);
+  ASSERT_EQ(x_lines.size(), t.size());
+  ASSERT_GT(t.size(), 900'000u);
+  const std::size_t width = x_lines[1].size();
+  for (std::size_t i = 2; i < t.size(); ++i) {
+    ASSERT_EQ(x_lines[i].size(), width) << i << ": " << x_lines[i];
+    // "w1 w2   freq  texts": the n-gram, its padding, the two numbers.
+    const std::string& l = x_lines[i];
+    const std::size_t texts_at = l.rfind(' ') + 1;
+    const std::size_t freq_end = l.find_last_not_of(' ', texts_at - 1) + 1;
+    const std::size_t freq_at = l.rfind(' ', freq_end - 1) + 1;
+    const std::string row = l.substr(0, l.find_last_not_of(' ', freq_at - 1) + 1) + "\t" +
+                            l.substr(freq_at, freq_end - freq_at) + "\t" + l.substr(texts_at);
+    ASSERT_EQ(row, t[i]) << i;
+  }
+  long peak = 0;
+  ASSERT_EQ(ShPeak(cmd, peak).status, 0);
+  long tsv_peak = 0;
+  ASSERT_EQ(ShPeak(cmd + " --format tsv", tsv_peak).status, 0);
+  // Held in memory, the rows took 120 MB more than the TSV run (Release);
+  // now the 16 MB held before they go to the file, and the buffers.
+  EXPECT_LT(peak, tsv_peak + 64) << "the text table's rows held in memory (tsv: " << tsv_peak << " MB)";
+  EXPECT_TRUE(fs::is_empty(P("tmp")));
 }
 
 // A word longer than a whole piece is cut where the piece ends, as the word
