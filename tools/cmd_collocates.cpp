@@ -284,19 +284,35 @@ int CollocatesCommand(const TArgList& argv) {
     TCollocateData part;
     part.tokens = ScanNodes(source, search.matcher, on, &bar, &counter, first, end);
     part.nodes = nodes;
-    std::vector<TWordCount> types = counter.Entries();
-    part.types.reserve(types.size());
-    for (std::size_t id = 0; id < types.size(); ++id)
-      part.types.push_back({std::move(types[id].word), types[id].freq, id < obs.size() ? obs[id] : 0});
     return part;
   };
   // Spans never cross texts, so each worker counts its texts alone; the
-  // counts added in text order are those of all the texts.
+  // counts added in text order are those of all the texts.  This process's
+  // texts come first: the workers' types are added to its counter (and
+  // their observed counts to obs) as their frames come.
   TCollocateData data;
-  TCollocateCountsAdder adder(data);
-  ScanInJobs(source, JobsFromArgs(args), bar, data, scan, SendCollocates, TakeCollocates,
-             [&](TCollocateData&& part) { adder.Add(std::move(part)); },
-             "a worker process sent damaged collocate counts");
+  bool first = true;
+  ScanInJobs(
+      source, JobsFromArgs(args), bar, data, scan,
+      [&](TWorkerChannel& out, const TCollocateData& part) { SendCollocateCounts(out, part, counter, obs); },
+      [&](std::string_view frame, TCollocateData& part) { return TakeCollocateCounts(frame, part, counter, obs); },
+      [&](TCollocateData&& part) {
+        if (first) {
+          data = std::move(part);
+          first = false;
+          return;
+        }
+        if (__builtin_add_overflow(data.tokens, part.tokens, &data.tokens) ||
+            __builtin_add_overflow(data.nodes, part.nodes, &data.nodes))
+          throw TToolError("the counts add up beyond 2^63");
+      },
+      "a worker process sent damaged collocate counts");
+  {
+    std::vector<TWordCount> types = counter.Entries();
+    data.types.reserve(types.size());
+    for (std::size_t id = 0; id < types.size(); ++id)
+      data.types.push_back({std::move(types[id].word), types[id].freq, id < obs.size() ? obs[id] : 0});
+  }
   data.search = search.options.typed;
   data.left = static_cast<Integer>(left);
   data.right = static_cast<Integer>(right);

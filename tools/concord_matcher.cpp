@@ -4,6 +4,7 @@
 
 #include "search/search_engines.h"
 #include "search/search_items.h"
+#include "text/char_types.h"
 #include "text/studies/word_frequency.h"
 #include "tools/tool_support.h"
 
@@ -109,6 +110,29 @@ bool TConcordMatcher::InContext(std::u16string_view piece, const TPieceHit& h) c
     return false;
   };
   return any_within(l, a) || any_within(e, r);
+}
+
+bool TConcordMatcher::PlainWord(std::array<string, 3>& forms) const {
+  if (words_.size() != 1 || !avoid_.empty() || !context_.empty() || !middles_.empty()) return false;
+  if (Global_LowestJumpTo > 0) return false;
+  const TSearch_word_format_rec& w = words_[0];
+  if (!w.flags.Has(myLeftBounded) || !w.flags.Has(myRightBounded) || w.n_to_find >= 1) return false;
+  if (w.flags.Has(myCaseIsSensitive)) {
+    forms = {w.copies[unchanged_copy], w.copies[unchanged_copy], w.copies[unchanged_copy]};
+  } else {
+    forms = {w.copies[lower_copy], w.copies[upper_copy], w.copies[title_copy]};
+  }
+  const std::size_t len = forms[0].size();
+  if (len == 0 || forms[1].size() != len || forms[2].size() != len) return false;
+  for (std::size_t k = 0; k < len; ++k) {
+    for (const string& f : forms) {
+      Word type = 0;
+      if (!IsWordUnit(f[k]) || !GetStringTypeExW(0, CT_CTYPE1, &f[k], 1, &type) || !(type & (C1_ALPHA | C1_DIGIT)))
+        return false;
+      if (FoldedUnit(f[k]) != FoldedUnit(forms[0][k])) return false;
+    }
+  }
+  return true;
 }
 
 void TConcordMatcher::Find(std::u16string_view piece, std::size_t from, std::size_t to,

@@ -9,6 +9,7 @@
 // horizon, in words, on either side).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,15 @@ class TConcordMatcher {
   // appended in order.  `skip[w]` true leaves word w out.
   void Find(std::u16string_view piece, std::size_t from, std::size_t to, const std::vector<bool>& skip,
             std::vector<TPieceHit>& hits);
+  // Whether the search is one plain word: no codes or wildcards, bounded at
+  // both ends, no limit, no words to avoid, no context words and no joined
+  // middle characters, and every unit of its case forms a word unit both
+  // for the word counter (text/studies/word_frequency.h) and for the
+  // engine, the forms of each unit folding alike.  Its hits are then the
+  // counted words spelt unit by unit in one of its forms, wherever the
+  // counter and the engine agree on which units are word units.  Sets
+  // `forms` to its lower, upper and title forms (one length).
+  bool PlainWord(std::array<string, 3>& forms) const;
   // Running words seen by the engine (for progress).
   Int64 RunningWords() const { return running_words_; }
 

@@ -232,21 +232,28 @@ bool TakeNgramCounts(std::string_view frame, TNgramCounter& counter, std::size_t
 
 // ---------------------------------------------------------------------------
 
-void SendCollocates(TWorkerChannel& out, const TCollocateData& data) {
-  std::string head(1, 'C');
-  PutNames(head, data.files);
-  PutFixed64(head, static_cast<std::uint64_t>(data.tokens));
-  PutFixed64(head, static_cast<std::uint64_t>(data.nodes));
-  out.Data(head);
-  SendRecords(out, 'T', data.types.size(), [&](std::size_t i, std::string& f) {
-    const TCollocateType& t = data.types[i];
-    PutText(f, t.word);
-    PutFixed64(f, static_cast<std::uint64_t>(t.freq));
-    PutFixed64(f, static_cast<std::uint64_t>(t.obs));
+void SendCollocateCounts(TWorkerChannel& out, const TCollocateData& head, const TWordFrequencyCounter& counter,
+                         const std::vector<Int64>& obs) {
+  std::string h(1, 'C');
+  PutNames(h, head.files);
+  PutFixed64(h, static_cast<std::uint64_t>(head.tokens));
+  PutFixed64(h, static_cast<std::uint64_t>(head.nodes));
+  out.Data(h);
+  TRecordFrames types(out, 'T');
+  std::size_t id = 0;
+  counter.ForEachEntry([&](std::u16string_view word, Int64 freq, Integer) {
+    std::string& f = types.frame();
+    PutText(f, word);
+    PutFixed64(f, static_cast<std::uint64_t>(freq));
+    PutFixed64(f, static_cast<std::uint64_t>(id < obs.size() ? obs[id] : 0));
+    ++id;
+    types.Put();
   });
+  types.Finish();
 }
 
-bool TakeCollocates(std::string_view frame, TCollocateData& part) {
+bool TakeCollocateCounts(std::string_view frame, TCollocateData& part, TWordFrequencyCounter& into,
+                         std::vector<Int64>& obs) {
   Cursor c(frame);
   std::uint8_t tag = 0;
   if (!c.GetFixed8(tag)) return false;
@@ -254,12 +261,23 @@ bool TakeCollocates(std::string_view frame, TCollocateData& part) {
   if (tag != 'T') return false;
   std::uint32_t n = 0;
   if (!GetCount(c, 20, n)) return false;
+  // The whole frame is read before anything is added.
+  std::vector<string> words(n);
+  std::vector<TWordFrequencyCounter::TEntryCounts> counts(n);
+  std::vector<Int64> seen(n);
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (!GetText(c, words[i]) || !GetInt64(c, counts[i].freq) || !GetInt64(c, seen[i])) return false;
+  if (!c.empty()) return false;
+  for (std::uint32_t i = 0; i < n; ++i) counts[i].word = words[i];
+  std::vector<std::uint32_t> numbers(n);
+  if (!into.AddEntryCounts(counts.data(), n, numbers.data())) throw TToolError("the counts add up beyond 2^63");
+  obs.resize(into.Distinct(), 0);
   for (std::uint32_t i = 0; i < n; ++i) {
-    TCollocateType t;
-    if (!GetText(c, t.word) || !GetInt64(c, t.freq) || !GetInt64(c, t.obs)) return false;
-    part.types.push_back(std::move(t));
+    if (numbers[i] >= obs.size()) continue;  // an empty word: no type
+    if (__builtin_add_overflow(obs[numbers[i]], seen[i], &obs[numbers[i]]))
+      throw TToolError("the counts add up beyond 2^63");
   }
-  return c.empty();
+  return true;
 }
 
 // ---------------------------------------------------------------------------

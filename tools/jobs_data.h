@@ -66,9 +66,17 @@ void SendNgramCounts(TWorkerChannel& out, TNgramCounter& counter, std::size_t n)
 bool TakeNgramCounts(std::string_view frame, TNgramCounter& counter, std::size_t n, std::vector<std::uint32_t>& ids,
                      std::uint64_t input_bytes);
 
-// Collocate counts (the files, running words, nodes and types).
-void SendCollocates(TWorkerChannel& out, const TCollocateData& data);
-bool TakeCollocates(std::string_view frame, TCollocateData& part);
+// Collocate counts: the files, running words and nodes of `head`, and the
+// types, each the entry of a range's word counter with its observed count
+// (obs, by entry number; missing ones are 0).
+void SendCollocateCounts(TWorkerChannel& out, const TCollocateData& head, const TWordFrequencyCounter& counter,
+                         const std::vector<Int64>& obs);
+// A collocate frame: the files, running words and nodes go to `part`, and
+// the types are added to `into` and its observed counts `obs` as they come
+// (as TakeWordCounts adds a word list).  False for a damaged frame or
+// another kind; TToolError when a count would overflow.
+bool TakeCollocateCounts(std::string_view frame, TCollocateData& part, TWordFrequencyCounter& into,
+                         std::vector<Int64>& obs);
 
 // Dispersion texts.
 void SendDispersion(TWorkerChannel& out, const TDispersionData& data);

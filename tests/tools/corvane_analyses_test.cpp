@@ -106,6 +106,55 @@ TEST_F(CorvaneAnalysesTest, SpansAcrossThePiecesOfALongText) {
   EXPECT_EQ(Cells(lines[2])[6], "0") << "hits spread exactly as the parts";
 }
 
+// A plain search word's nodes are taken from the counted words wherever the
+// counter and the engine agree on every unit of a piece; everywhere else the
+// engine finds them.  Both ways must give the same table, byte for byte,
+// whatever stands next to the word: letters the two class differently
+// (superscripts, combining marks, marks of other scripts), units that fold
+// like the word's own without being one of its case forms (the Kelvin sign,
+// the long s, dotted capital I), apostrophes, hyphens, digits, surrogates,
+// joiners and markup.
+TEST_F(CorvaneAnalysesTest, NodesFromTheCountedWordsAreTheEnginesHits) {
+  // Each kind in a text of its own, so that the texts without a unit the
+  // two class differently go the counted words' way.
+  const char* pieces[] = {
+      "the The THE tHe ThE the's the-end 1the the1 \xC2\xB9the the\xC2\xB2 the\xCC\x81 \xCC\x81the ",
+      "\xE2\x84\xAA" "ey key KEY Key k\xC4\xB1y \xC5\xBFo so SO \xC4\xB0t it IT naïve NAÏVE naı\xCC\x88ve ",
+      "x3d 3d 3D 3d3 \xF0\x9D\x90\x80the the\xF0\x9D\x90\x80 the\xE2\x80\x8D \xE2\x80\x8Cthe <b>the</b> th<i>e ",
+      "_the_ the\xC2\xA0key \xD9\xA0the stra\xC3\x9F" "e STRASSE \xE0\xA4\x95\xE0\xA4\xBFthe the\xE3\x80\x82key\n",
+  };
+  for (std::size_t k = 0; k < std::size(pieces); ++k) {
+    std::string odd;
+    for (int round = 0; round < 40; ++round) odd += std::string(pieces[k]) + "and so on, then the key of it all. ";
+    Write("odd" + std::to_string(k) + ".txt", odd);
+  }
+  std::string plain;
+  for (int round = 0; round < 2000; ++round) plain += "So the key to the door is in the hall; Key West, the end. ";
+  Write("plain.txt", plain);
+  for (const char* word : {"the", "key", "so", "it", "naïve", "3d", "straße", "the*", "The", "k?y"}) {
+    for (const char* where : {"odd0.txt", "odd1.txt", "odd2.txt", "odd3.txt", "plain.txt", "."}) {
+      const std::string args = std::string("collocates ") + Quoted(word) + " " + where + " --tsv -n 0 --jobs 1";
+      const TRun mine = Run(args);
+      const TRun engine = Sh("cd " + Quoted(dir_.string()) + " && CV_ENGINE_NODES=1 " + Corvane() + " " + args + " 2>&1");
+      ASSERT_EQ(mine.status, engine.status) << word << " in " << where << "\n" << mine.out;
+      EXPECT_EQ(mine.out, engine.out) << word << " in " << where;
+    }
+  }
+  // Real text (HTML) in several scripts, where the handbook is installed.
+  const std::string html = "/usr/share/doc/debian-handbook/html/";
+  std::string langs;
+  for (const char* lang : {"ru-RU", "ar-MA", "zh-CN", "de-DE", "fa-IR"})
+    if (fs::exists(html + lang)) langs += " " + Quoted(html + lang);
+  if (!langs.empty())
+    for (const char* word : {"the", "und", "и", "debian"}) {
+      const std::string args = std::string("collocates ") + word + langs + " --tsv -n 0 --jobs 1";
+      const TRun mine = Run(args);
+      const TRun engine = Sh("cd " + Quoted(dir_.string()) + " && CV_ENGINE_NODES=1 " + Corvane() + " " + args + " 2>&1");
+      EXPECT_EQ(mine.status, engine.status) << word;
+      EXPECT_TRUE(mine.out == engine.out) << word;
+    }
+}
+
 TEST_F(CorvaneAnalysesTest, AWordLongerThanAPieceIsNotHeldWhole) {
   // A run of 12 million letters: held back until its end, it was scanned
   // again with every piece added to it and kept whole (24 MB of units, and

@@ -297,6 +297,10 @@ void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, std::ve
   Scan(text, n, 1, &entries, &ends);
 }
 
+void TWordFrequencyCounter::AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries) {
+  Scan(text, n, 1, &entries, nullptr);
+}
+
 void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_t least,
                                  std::vector<std::uint32_t>* entries, std::vector<std::uint32_t>* ends) {
   // The text goes in blocks of some thousands of units, each ended after a
@@ -316,6 +320,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
     std::uint64_t hash;
     TKeyHead head;
   } pending[kBatch];
+  std::uint32_t numbers[kBatch];  // the entry of each word of a batch
   const char16_t* wf = Tables().word_fold.data();
   word_units::TBlockWords cut;
   std::size_t from = 0;
@@ -372,9 +377,16 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
           arena = arena_.data();
           mask = mask_;
         }
-        if (entries) {
-          entries->push_back(number);
-          ends->push_back(static_cast<std::uint32_t>(from + p.at + p.len));
+        numbers[j] = number;
+      }
+      // The batch's entries and ends go out together, not word by word.
+      if (entries) {
+        entries->insert(entries->end(), numbers, numbers + count);
+        if (ends) {
+          const std::size_t at = ends->size();
+          ends->resize(at + count);
+          for (std::size_t j = 0; j < count; ++j)
+            (*ends)[at + j] = static_cast<std::uint32_t>(from + pending[j].at + pending[j].len);
         }
       }
       tokens_ += static_cast<Int64>(count);
@@ -392,7 +404,7 @@ Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
   return slots_[i] ? static_cast<Int64>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1]) : 0;
 }
 
-bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size_t n) {
+bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size_t n, std::uint32_t* numbers) {
   // In batches, as Scan counts: the batch's words folded one after another
   // (each followed by kKeyPad zero units) and hashed, their cells and then
   // their records fetched ahead, then each added.
@@ -427,6 +439,7 @@ bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size
     const auto text_number = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text_number_));
     for (std::size_t j = k; j < end; ++j) {
       const TEntryCounts& e = counts[j];
+      if (numbers) numbers[j] = static_cast<std::uint32_t>(-1);
       if (e.word.empty()) continue;
       const TPending& p = pending[j - k];
       const char16_t* key = folded_.data() + p.key;
@@ -447,6 +460,7 @@ bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size
         return false;
       r[0] = static_cast<std::uint64_t>(freq);
       r[1] = static_cast<std::uint32_t>(texts) | (text_number << 32);
+      if (numbers) numbers[j] = static_cast<std::uint32_t>(r[3]);
     }
     k = end;
   }
@@ -471,6 +485,16 @@ void TWordFrequencyCounter::ForEachEntry(
     f(word, static_cast<Int64>(r[0]), static_cast<Integer>(r[1] & 0xFFFFFFFFu));
     at += kHeader + KeyWords(len);
   }
+}
+
+std::uint32_t TWordFrequencyCounter::EntryOf(std::u16string_view word) const {
+  if (word.empty()) return static_cast<std::uint32_t>(-1);
+  std::vector<char16_t> key(word.size() + kKeyPad, 0);
+  FoldUnits(word.data(), word.size(), key.data());
+  const TKeyHead h = HeadOf(key.data(), word.size());
+  const std::size_t i = Find(key.data(), word.size(), h.w0, h.w1, UnitsWordHash(key.data(), word.size(), h));
+  return slots_[i] ? static_cast<std::uint32_t>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1 + 3])
+                   : static_cast<std::uint32_t>(-1);
 }
 
 std::vector<TWordCount> TWordFrequencyCounter::Entries() const {

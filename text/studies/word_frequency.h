@@ -51,6 +51,8 @@ class TWordFrequencyCounter {
   // `entries` and the offset just past it to `ends`.  n must be below 2^32.
   void AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries,
                std::vector<std::uint32_t>& ends);
+  // The same without the ends.
+  void AddText(const char16_t* text, std::size_t n, std::vector<std::uint32_t>& entries);
   // Counts one word (its units taken as they are, even non-word units).
   void AddWord(std::u16string_view word) { AddWordEntry(word); }
   // Counts one word as AddWord does and returns the number of its entry
@@ -61,14 +63,15 @@ class TWordFrequencyCounter {
   // each word's frequency and number of texts are added to its entry here,
   // and a word new here becomes a new entry after the others, with the
   // spelling given.  The words are taken as AddWord takes them; empty ones
-  // are passed over.  False, with the rest left out, when a frequency or
-  // a number of texts would overflow.
+  // are passed over.  With `numbers`, numbers[i] receives the number of
+  // counts[i]'s entry here (-1 for an empty word).  False, with the rest
+  // left out, when a frequency or a number of texts would overflow.
   struct TEntryCounts {
     std::u16string_view word;
     Int64 freq = 0;
     Integer texts = 0;
   };
-  bool AddEntryCounts(const TEntryCounts* counts, std::size_t n);
+  bool AddEntryCounts(const TEntryCounts* counts, std::size_t n, std::uint32_t* numbers = nullptr);
   // Calls f(spelling, frequency, texts) for each entry, in the order first
   // met (Entries() without making it).
   void ForEachEntry(const std::function<void(std::u16string_view word, Int64 freq, Integer texts)>& f) const;
@@ -80,6 +83,9 @@ class TWordFrequencyCounter {
   Int64 Tokens() const { return tokens_; }
   // Frequency of a word (0 when absent), looked up by its folded key.
   Int64 FrequencyOf(std::u16string_view word) const;
+  // The number of a word's entry (its place in Entries()), looked up by its
+  // folded key; -1 when absent.
+  std::uint32_t EntryOf(std::u16string_view word) const;
 
   // The entries in the order they were first met.
   std::vector<TWordCount> Entries() const;
