@@ -377,7 +377,7 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
           arena = arena_.data();
           mask = mask_;
         }
-        numbers[j] = number;
+        if (entries) numbers[j] = number;
       }
       // The batch's entries and ends go out together, not word by word.
       if (entries) {
