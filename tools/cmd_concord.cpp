@@ -330,8 +330,21 @@ int ConcordCommand(const TArgList& argv) {
                    : item.size;
     if (most > units) most = 0;
     // Plain lines on standard output and nothing else: each worker makes
-    // its own lines, and here they are written in text order.
-    const bool worker_lines = !sorter && !table && !saver && !renderer && most == 0;
+    // its own lines, and here they are written in text order.  A line is a
+    // hit, so with one search word the lines past its most are left out
+    // here (the workers keep at most that many each); with several, only
+    // the hits say which word's most a line would pass.
+    const bool worker_lines =
+        !sorter && !table && !saver && !renderer && (most == 0 || search.Matcher().Words().size() == 1);
+    // The first `wanted` lines of `text`: the bytes they take.
+    const auto first_lines = [](std::string_view text, Int64 wanted) {
+      std::size_t at = 0;
+      for (Int64 k = 0; k < wanted && at < text.size(); ++k) {
+        const std::size_t eol = text.find('\n', at);
+        at = eol == std::string_view::npos ? text.size() : eol + 1;
+      }
+      return at;
+    };
     // A worker's own lines of its range, handed to `take` a batch at a time
     // (and before each note, so that notes keep their place among them).
     const auto make_lines = [&](const TItemRange& r, TWorkerChannel& out,
@@ -349,7 +362,8 @@ int ConcordCommand(const TArgList& argv) {
         lines.Hit(view);
         if (++made >= 65536 || lines.PendingBytes() >= (std::size_t{256} << 10)) send_lines();
       };
-      for (std::size_t fi = r.first; fi < r.end; ++fi) search.ReadText(fi, need_text, line, {}, piece_done);
+      for (std::size_t fi = r.first; fi < r.end && !search.Enough(); ++fi)
+        search.ReadText(fi, need_text, line, {}, piece_done);
       send_lines();
       out.before_note = nullptr;
     };
@@ -388,24 +402,37 @@ int ConcordCommand(const TArgList& argv) {
       Int64 own_bytes = 0, own_words = 0;
       {
         const TOthersOnBar on_bar(bar, workers, own_bytes, own_words);
-        for (std::size_t fi = ranges[0].first; fi < ranges[0].end && !g_interrupted; ++fi) {
+        for (std::size_t fi = ranges[0].first; fi < ranges[0].end && !g_interrupted && !search.Enough(); ++fi) {
           bar.Files(static_cast<Int64>(fi), static_cast<Int64>(files.size()));
           search.ReadText(fi, need_text, on_hit, interrupted, piece_done);
         }
       }
-      if (!g_interrupted) {
+      if (!g_interrupted && !(most > 0 && hits >= most)) {
         std::size_t k = 0;
         Int64 copied = 0;
         TWorkers::THandlers relay;
         relay.data = [&](std::string_view f) {
           Int64 n = 0, end = 0;
-          if (!TakeLineSpan(f, n, end) || end < copied || end - copied > Int64{1} << 30)
+          if (!TakeLineSpan(f, n, end) || n < 0 || end < copied || end - copied > Int64{1} << 30)
             throw TToolError("a worker process sent damaged lines");
+          const bool last = most > 0 && n >= most - hits;
+          if (last && n > most - hits) {
+            // The search word's most is passed within these lines: only
+            // those up to it are the run's.
+            std::string batch(static_cast<std::size_t>(end - copied), '\0');
+            std::size_t got = 0;
+            const int err = FileSystem().ReadFull(line_files[k], batch.data(), batch.size(), copied, got);
+            if (err != 0 || got != batch.size())
+              throw TToolError(std::string("cannot read the lines of a worker process (") +
+                               (err ? std::strerror(err) : "cut short") + ")");
+            end = copied + static_cast<Int64>(first_lines(batch, most - hits));
+            n = most - hits;
+          }
           if (const int err = printer.CopyLines(line_files[k], copied, end))
             throw TToolError(std::string("cannot copy the lines of a worker process (") + std::strerror(err) + ")");
           copied = end;
           hits += n;
-          return true;
+          return !last;
         };
         relay.done = [&] {
           ++k;
@@ -441,10 +468,15 @@ int ConcordCommand(const TArgList& argv) {
         if (worker_lines) {
           Int64 n = 0;
           std::string_view text;
-          if (!TakeLines(f, n, text)) throw TToolError("a worker process sent damaged lines");
+          if (!TakeLines(f, n, text) || n < 0) throw TToolError("a worker process sent damaged lines");
+          const bool last = most > 0 && n >= most - hits;
+          if (last && n > most - hits) {
+            text = text.substr(0, first_lines(text, most - hits));
+            n = most - hits;
+          }
           printer.AddLines(text);
           hits += n;
-          return true;
+          return !last;
         }
         const bool whole = TakeHits(f, [&](const THitView& view, Integer w, std::u16string_view before,
                                           std::u16string_view after) {

@@ -103,6 +103,35 @@ TEST_F(CorvaneJobs, EveryCommandAndFormatGivesTheSameOutputWithAnyNumberOfJobs) 
       }
     }
   }
+  // The lines of one search word with a most: the most reached in this
+  // process's texts, inside a worker's batch of lines, and exactly at the
+  // end; the lines coming through files or, without a temporary folder,
+  // through the workers' pipes.
+  {
+    const TResult count = RunJobs("concord the " + texts + " --count", 1);
+    // "Concordance of ...", then the number of hits.
+    const long long total = std::atoll(count.out.substr(count.out.find('\n') + 1).c_str());
+    ASSERT_GT(total, 1000) << count.out;
+    for (long long most : {1LL, 7LL, total / 3, total / 2 + 1, total - 3, total, total + 1}) {
+      const std::string args = "concord the " + texts + " --no-colour --max " + std::to_string(most);
+      const TResult one = RunJobs(args, 1);
+      const long long shown = std::min(most, total);
+      EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), shown + 2) << args;
+      EXPECT_NE(one.out.find("\n" + std::to_string(shown) + (shown == 1 ? " hit in " : " hits in ")), std::string::npos)
+          << args;
+      for (int jobs : {2, 3}) {
+        const TResult more = RunJobs(args, jobs);
+        EXPECT_EQ(more.status, one.status) << args << " --jobs " << jobs;
+        EXPECT_TRUE(more.out == one.out) << args << " --jobs " << jobs;
+        EXPECT_EQ(more.err, one.err) << args << " --jobs " << jobs;
+      }
+      const TRun piped = Sh("cd " + Quoted(dir_.string()) + " && TMPDIR=" + Quoted(P("missing")) + " " + Corvane() +
+                            " " + args + " --jobs 3 2>" + Quoted(P("err.txt")));
+      EXPECT_EQ(piped.status, one.status) << args;
+      EXPECT_TRUE(piped.out == one.out) << args;
+      EXPECT_EQ(Read("err.txt"), one.err) << args;
+    }
+  }
   // Without a temporary folder for the workers' lines, they come through
   // the workers' pipes: the same output.
   const std::string args = "concord the " + texts + " --no-colour";
