@@ -258,12 +258,14 @@ int Run(const std::string& command, const TArgList& argv, bool clusters) {
   }
 
   TTableWriter out(stdout, format, {{"ngram", false}, {"freq", true}, {"texts", true}}, header);
-  std::vector<std::string> row(3);
+  std::string spelling;
+  char freq[24], texts[24];
   counter.EachSorted(min_freq, min_range, static_cast<std::size_t>(top), [&](const TNgramRow& e) {
-    counter.SpellingUtf8(e, row[0]);
-    row[1] = Number(e.freq);
-    row[2] = Number(e.texts);
-    out.Row(row);
+    counter.SpellingUtf8(e, spelling);
+    const std::string_view row[] = {spelling,
+                                    std::string_view(freq, std::to_chars(freq, freq + sizeof freq, e.freq).ptr),
+                                    std::string_view(texts, std::to_chars(texts, texts + sizeof texts, e.texts).ptr)};
+    out.Row(row, 3);
   });
   out.Finish();
   return source.Skipped() > 0 ? kExitSkipped : kExitOk;

@@ -4,6 +4,10 @@
 #include <cinttypes>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/coding.h"
 #include "platform/file_system.h"
 #include "tools/jobs.h"
@@ -197,6 +201,14 @@ bool IsJsonNumber(const std::string& s) {
 // plain loop: find_first_of looks each byte up in the set with memchr).
 template <char... Special>
 std::size_t FindSpecial(std::string_view s, std::size_t from) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while none is special.
+  for (; from + 16 <= s.size(); from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + from));
+    const int hit = _mm_movemask_epi8((_mm_cmpeq_epi8(v, _mm_set1_epi8(Special)) | ...));
+    if (hit) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+  }
+#endif
   while (from < s.size() && ((s[from] != Special) && ...)) ++from;
   return from;
 }
@@ -384,13 +396,17 @@ std::size_t TTableWriter::PrintHeld(std::string_view rows) {
 }
 
 void TTableWriter::Row(const std::vector<std::string>& cells) {
-  static const std::string kEmpty;
-  const auto cell = [&](std::size_t i) -> const std::string& { return i < cells.size() ? cells[i] : kEmpty; };
+  std::vector<std::string_view> views(cells.begin(), cells.end());
+  Row(views.data(), views.size());
+}
+
+void TTableWriter::Row(const std::string_view* cells, std::size_t count) {
+  const auto cell = [&](std::size_t i) -> std::string_view { return i < count ? cells[i] : std::string_view(); };
   switch (format_) {
     case TTableFormat::kText: {
       std::vector<std::string> shown;
       shown.reserve(columns_.size());
-      for (std::size_t i = 0; i < columns_.size(); ++i) shown.push_back(ShownName(cell(i)));
+      for (std::size_t i = 0; i < columns_.size(); ++i) shown.push_back(ShownName(std::string(cell(i))));
       Hold(shown);
       return;
     }
@@ -416,9 +432,9 @@ void TTableWriter::Row(const std::vector<std::string>& cells) {
         // A number column holds what the command formatted as a number;
         // anything that is not one ("-", "inf", "nan", an empty cell) is
         // written as null.
-        const std::string& v = cell(i);
+        const std::string_view v = cell(i);
         if (columns_[i].number)
-          buf_ += IsJsonNumber(v) ? v : "null";
+          buf_ += IsJsonNumber(std::string(v)) ? v : std::string_view("null");
         else
           AppendJsonString(buf_, v);
       }

@@ -97,6 +97,7 @@ class TTableWriter {
 
   // One row, a cell per column (missing cells are empty).
   void Row(const std::vector<std::string>& cells);
+  void Row(const std::string_view* cells, std::size_t count);
   // Writes what is pending (the text format holds its rows until here, to
   // know the widths) and flushes.
   void Finish();
