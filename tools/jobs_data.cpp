@@ -117,19 +117,10 @@ void SendWordCounts(TWorkerChannel& out, const TWordCounts& counts) {
   out.Data(head);
   TRecordFrames entries(out, 'E');
   counts.counter.ForEachEntry([&](std::u16string_view word, Int64 freq, Integer texts) {
-    // One record written in place: len:u32 units freq:i64 texts:i32.
     std::string& f = entries.frame();
-    const std::size_t at = f.size();
-    f.resize(at + 16 + 2 * word.size());
-    auto* p = reinterpret_cast<std::uint8_t*>(f.data() + at);
-    EncodeFixed32(p, static_cast<std::uint32_t>(word.size()));
-    p += 4;
-    for (char16_t u : word) {
-      EncodeFixed16(p, static_cast<std::uint16_t>(u));
-      p += 2;
-    }
-    EncodeFixed64(p, static_cast<std::uint64_t>(freq));
-    EncodeFixed32(p + 8, static_cast<std::uint32_t>(texts));
+    PutText(f, word);
+    PutFixed64(f, static_cast<std::uint64_t>(freq));
+    PutFixed32(f, static_cast<std::uint32_t>(texts));
     entries.Put();
   });
   entries.Finish();
@@ -145,24 +136,17 @@ bool TakeWordCounts(std::string_view frame, TWordCounts& part, TWordFrequencyCou
   if (!GetCount(c, 16, n)) return false;
   // The whole frame is read before anything is added: a damaged frame adds
   // nothing.
-  std::vector<char16_t> units;
+  std::vector<string> words(n);
   std::vector<TWordFrequencyCounter::TEntryCounts> counts(n);
-  std::vector<std::size_t> at(n);
-  units.reserve(c.remaining() / 2);
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t len = 0, texts = 0;
-    std::string_view bytes;
-    if (!c.GetFixed32(len) || len > c.remaining() / 2 || !c.GetBytes(std::size_t{len} * 2, bytes)) return false;
-    at[i] = units.size();
-    units.resize(units.size() + len);
-    DecodeUtf16(reinterpret_cast<const std::uint8_t*>(bytes.data()), len, units.data() + at[i]);
-    counts[i].word = std::u16string_view(nullptr, len);
-    if (!GetInt64(c, counts[i].freq) || !c.GetFixed32(texts)) return false;
+    std::uint32_t texts = 0;
+    if (!GetText(c, words[i]) || !GetInt64(c, counts[i].freq) || !c.GetFixed32(texts)) return false;
     counts[i].texts = static_cast<Integer>(texts);
   }
   if (!c.empty()) return false;
-  for (std::uint32_t i = 0; i < n; ++i) counts[i].word = std::u16string_view(units.data() + at[i], counts[i].word.size());
-  if (!into.AddEntryCounts(counts.data(), counts.size())) throw TToolError("the counts add up beyond 2^63, or the text counts beyond 2^31");
+  for (std::uint32_t i = 0; i < n; ++i) counts[i].word = words[i];
+  if (!into.AddEntryCounts(counts.data(), counts.size()))
+    throw TToolError("the counts add up beyond 2^63, or the text counts beyond 2^31");
   return true;
 }
 

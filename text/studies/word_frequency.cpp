@@ -395,13 +395,23 @@ void TWordFrequencyCounter::Scan(const char16_t* text, std::size_t n, std::size_
   }
 }
 
-Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
-  if (word.empty()) return 0;
+const std::uint64_t* TWordFrequencyCounter::RecordOf(std::u16string_view word) const {
+  if (word.empty()) return nullptr;
   std::vector<char16_t> key(word.size() + kKeyPad, 0);
   FoldUnits(word.data(), word.size(), key.data());
   const TKeyHead h = HeadOf(key.data(), word.size());
   const std::size_t i = Find(key.data(), word.size(), h.w0, h.w1, UnitsWordHash(key.data(), word.size(), h));
-  return slots_[i] ? static_cast<Int64>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1]) : 0;
+  return slots_[i] ? arena_.data() + ((slots_[i] & 0xFFFFFFFFu) - 1) : nullptr;
+}
+
+Int64 TWordFrequencyCounter::FrequencyOf(std::u16string_view word) const {
+  const std::uint64_t* r = RecordOf(word);
+  return r ? static_cast<Int64>(r[0]) : 0;
+}
+
+std::uint32_t TWordFrequencyCounter::EntryOf(std::u16string_view word) const {
+  const std::uint64_t* r = RecordOf(word);
+  return r ? static_cast<std::uint32_t>(r[3]) : static_cast<std::uint32_t>(-1);
 }
 
 bool TWordFrequencyCounter::AddEntryCounts(const TEntryCounts* counts, std::size_t n, std::uint32_t* numbers) {
@@ -485,16 +495,6 @@ void TWordFrequencyCounter::ForEachEntry(
     f(word, static_cast<Int64>(r[0]), static_cast<Integer>(r[1] & 0xFFFFFFFFu));
     at += kHeader + KeyWords(len);
   }
-}
-
-std::uint32_t TWordFrequencyCounter::EntryOf(std::u16string_view word) const {
-  if (word.empty()) return static_cast<std::uint32_t>(-1);
-  std::vector<char16_t> key(word.size() + kKeyPad, 0);
-  FoldUnits(word.data(), word.size(), key.data());
-  const TKeyHead h = HeadOf(key.data(), word.size());
-  const std::size_t i = Find(key.data(), word.size(), h.w0, h.w1, UnitsWordHash(key.data(), word.size(), h));
-  return slots_[i] ? static_cast<std::uint32_t>(arena_[(slots_[i] & 0xFFFFFFFFu) - 1 + 3])
-                   : static_cast<std::uint32_t>(-1);
 }
 
 std::vector<TWordCount> TWordFrequencyCounter::Entries() const {

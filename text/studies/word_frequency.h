@@ -118,6 +118,8 @@ class TWordFrequencyCounter {
   void Grow();
   std::size_t Find(const char16_t* key, std::size_t len, std::uint64_t w0, std::uint64_t w1,
                    std::uint64_t hash) const;
+  // The record of a word, looked up by its folded key; null when absent.
+  const std::uint64_t* RecordOf(std::u16string_view word) const;
 
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> slots_;
   std::vector<std::uint64_t, THugePageAllocator<std::uint64_t>> arena_;
